@@ -9,6 +9,7 @@
 
 #include "AE_GeneralPlug.h"
 #include "bookkeeping/Ledger.h"
+#include "project/Stream.h"
 #include "state/References.h"
 #include "state/TokenStore.h"
 
@@ -16,22 +17,25 @@ namespace simhost {
 
 class KeyframeBatches {
 public:
-    struct Key {
-        double layer_seconds;
-        bool has_value = false;
-        AEGP_StreamVal2 value{};
-    };
     struct Batch {
         StreamTarget stream;
-        std::vector<Key> keys;
+        std::vector<Keyframe> keys;  // in the order added, in layer time
+        std::vector<bool> valued;    // whether each key was given its value
+        bool ascending = true;       // each key later than the one before
+
+        // Adds a key without a value yet; its index.
+        A_long Add(double layer_seconds);
+        bool AllValued() const;
     };
 
     KeyframeBatches(TokenStore& tokens, Ledger& ledger) : tokens_(tokens), ledger_(ledger) {}
     KeyframeBatches(const KeyframeBatches&) = delete;
     KeyframeBatches& operator=(const KeyframeBatches&) = delete;
 
-    // A batch for `stream`, which the effect knows as `stream_id`.
-    AEGP_AddKeyframesInfoH Start(const StreamTarget& stream, RefId stream_id);
+    // A batch for `stream`, which the effect knows as `stream_id`. It
+    // collects its keys in `storage`: the memory of keys cleared from the
+    // stream, say, which a batch that re-records a long stream reuses.
+    AEGP_AddKeyframesInfoH Start(const StreamTarget& stream, RefId stream_id, std::vector<Keyframe> storage);
     // Null for a batch that is unknown or has ended.
     Batch* Find(AEGP_AddKeyframesInfoH batch);
     // Removes the batch and hands back what it collected; null (and a
