@@ -126,6 +126,31 @@ Bytes ReadFile(const std::string& path) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Bundles of the fuzz corpus made to steer a segment copy or a fixup out
+// of the loader's mapping, or to cost far more than their size: each is
+// refused, naming the offending place, before anything is written.
+TEST(MachOLoader, RefusesCraftedBundlesNamingThePlace) {
+    const struct {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"crafted-rebase-unmapped-above", "a rebase at offset 0 lies in segment __UNMAPPED, which is not mapped"},
+        {"crafted-rebase-unmapped-below", "a rebase at offset 0 lies in segment __UNMAPPED, which is not mapped"},
+        {"crafted-bind-unmapped-above", "a bind at offset 0 lies in segment __UNMAPPED, which is not mapped"},
+        {"crafted-bind-unmapped-below", "a bind at offset 0 lies in segment __UNMAPPED, which is not mapped"},
+        {"crafted-segment-end-wraps", "segment __DATA ends past the top of the address space"},
+        {"crafted-rebase-count-past-segment",
+         "a rebase repeated 1099511627776 times every 8 bytes from offset 0 does not fit in segment __DATA"},
+        {"crafted-rebase-repeats", "a rebase at offset 0 of segment __DATA names more places than the image's"},
+        {"crafted-unwind-one-page-indexed-often",
+         "__unwind_info page 2 lists more entries than the section's size leaves room for"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_TRUE(Says(LoadRefusal(ReadFile(std::string(DORVANE_FUZZ_CORPUS "/macho_bundle/") + c.file)), c.reason));
+    }
+}
+
 // A universal file holding `x86_64` after an arm64 slice (its header
 // big-endian: magic, count, then cpu, subtype, offset, size and alignment
 // of each slice), as a universal build lays it out.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "loading/macho/ImageLayout.h"
 #include "loading/macho/LinuxImports.h"
 #include "loading/macho/MachOFile.h"
 
@@ -45,10 +46,13 @@ private:
     void Fix();
     void Protect() const;
     void RegisterFrames();
-    std::uint8_t* At(std::size_t segment, std::uint64_t offset) const;
+    // Where `length` bytes at `offset` into segment `segment` are mapped;
+    // throws MachOError naming `what` for bytes outside that segment or
+    // the mapping.
+    std::uint8_t* At(std::size_t segment, std::uint64_t offset, std::uint64_t length, const char* what) const;
 
     MachOFile file_;
-    std::uint64_t lowest_address_;
+    ImageLayout layout_;
     Mapping mapping_;
     std::uint8_t* header_;  // the mapped Mach-O header, which offsets count from
     MacSystemData system_data_;

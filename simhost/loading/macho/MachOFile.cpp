@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "loading/macho/ByteCursor.h"
 #include "loading/macho/MachOError.h"
@@ -81,6 +82,9 @@ void ReadSegment(ByteCursor& command, MachOFile& file) {
         segment.file_size > segment.vm_size) {
         throw MachOError("segment " + segment.name + " claims more bytes than the file holds");
     }
+    if (segment.vm_size > UINT64_MAX - segment.vm_address) {
+        throw MachOError("segment " + segment.name + " ends past the top of the address space");
+    }
     for (std::uint32_t i = 0; i < section_count; ++i) {
         Section section;
         section.name = command.FixedString(16);
@@ -112,9 +116,11 @@ const Section* MachOFile::FindSection(const std::string& segment, const std::str
     return nullptr;
 }
 
-MachOFile ReadX86_64Bundle(const std::string& path) {
+MachOFile ReadX86_64Bundle(const std::string& path) { return ParseX86_64Bundle(ReadWholeFile(path)); }
+
+MachOFile ParseX86_64Bundle(std::vector<std::uint8_t> file_bytes) {
     MachOFile file;
-    file.bytes = X86_64Slice(ReadWholeFile(path));
+    file.bytes = X86_64Slice(std::move(file_bytes));
     ByteCursor header(file.bytes.data(), file.bytes.size(), "the Mach-O header");
     if (file.bytes.size() < kMachHeader64Size || header.U32() != kThin64Magic) {
         throw MachOError("not a Mach-O file");

@@ -19,6 +19,11 @@ struct Segment {
     std::uint32_t initial_protection;  // VM_PROT_READ 1, WRITE 2, EXECUTE 4
 };
 
+// Whether the segment takes memory in the image: one of protection 0 (a
+// zero page, none in a bundle) is left unmapped, and nothing is written
+// into it.
+inline bool Mapped(const Segment& segment) { return segment.vm_size != 0 && segment.initial_protection != 0; }
+
 struct Section {
     std::string segment;
     std::string name;
@@ -54,8 +59,10 @@ constexpr std::uint32_t kFirstThreadLocalType = 0x11;
 constexpr std::uint32_t kLastThreadLocalType = 0x15;
 
 // Reads the bundle's x86_64 code at `path`. Throws MachOError for a file that is not Mach-O, has no x86_64 slice, is not a
-// bundle, or needs what this loader does not do (chained fixups, static
-// initialisers, thread-local variables).
+// bundle, has a segment ending past 2^64, or needs what this loader does
+// not do (chained fixups, static initialisers, thread-local variables).
 MachOFile ReadX86_64Bundle(const std::string& path);
+// The same, from the file's bytes.
+MachOFile ParseX86_64Bundle(std::vector<std::uint8_t> file_bytes);
 
 }  // namespace simhost::macho
