@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "loading/PluginLibrary.h"
 #include "loading/PropertyListResourceFile.h"
 #include "loading/macho/CompactUnwind.h"
+#include "loading/macho/DyldInfo.h"
 #include "loading/macho/MachOError.h"
 #include "support/NothingHeld.h"
 
@@ -194,6 +196,39 @@ Bytes WithImportRenamed(const std::string& from, const std::string& to) {
 
 TEST(MachOLoader, RefusesAnImportWithoutLinuxEquivalentByName) {
     EXPECT_TRUE(Says(LoadRefusal(WithImportRenamed("_strlen", "_strlex")), "import _strlex has no Linux equivalent"));
+}
+
+// An export trie is a node's terminal information (its size, then flags
+// and address) and its children (a count, then each edge's characters and
+// the child's offset). A trie whose edges lead back costs a step per
+// character of the name looked up; one with an empty edge is refused.
+TEST(ExportTrie, FindsOrRefusesInStepsOfTheName) {
+    const struct {
+        const char* what;
+        Bytes trie;
+        std::optional<std::uint64_t> found;
+        const char* reason;
+    } cases[] = {
+        // Root: "_f" to a node exported at 0x10.
+        {"an export", {0, 1, '_', 'f', 0, 6, 2, 0, 0x10, 0}, 0x10, nullptr},
+        {"none by that name", {0, 1, '_', 'g', 0, 6, 2, 0, 0x10, 0}, std::nullopt, nullptr},
+        // Root: "_" back to the root itself.
+        {"an edge back to the root", {0, 1, '_', 0, 0}, std::nullopt, nullptr},
+        {"an empty edge", {0, 1, 0, 0}, std::nullopt, "an edge without characters"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        simhost::macho::MachOFile file;
+        file.bytes = c.trie;
+        file.exports = {0, static_cast<std::uint32_t>(c.trie.size())};
+        try {
+            EXPECT_EQ(simhost::macho::FindExport(file, "_f"), c.found);
+            EXPECT_EQ(c.reason, nullptr);
+        } catch (const simhost::macho::MachOError& e) {
+            ASSERT_NE(c.reason, nullptr) << e.what();
+            EXPECT_TRUE(Says(e.what(), c.reason));
+        }
+    }
 }
 
 // DWARF call-frame instructions as the unwinder reads them: rbp is DWARF
