@@ -122,8 +122,12 @@ std::vector<std::string> DescribePress(const ControlUids& before, const ControlU
     const std::size_t frames = recording.Frames();
     const RecordedControl& fov = recording.Control(kFov);
     if (frames == 0) {
-        lines.push_back("keyed nothing: the layer spans no frame, so " + ControlsText(true) +
-                        " hold their defaults (or what they held before), not a recording");
+        // Every press first deletes the keys a reused control held; with no
+        // frame to key, the control keeps one value, unkeyed (the host's
+        // rule for a stream that loses its last key: the value there).
+        lines.push_back("keyed nothing: the layer spans no frame; every key " + ControlsText(true) +
+                        " held was deleted, so each holds one value, unkeyed: its default if this press created it, "
+                        "the value of its first former key if it was reused; not a recording");
     } else {
         lines.push_back("keyed " + Count(static_cast<long long>(frames), "frame") + " into each of " +
                         ControlsText(true) + " (" + Count(static_cast<long long>(frames * KeyedCount()), "key") +
