@@ -144,6 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"value_without_option", "stray", "stray: a value without an option before it", 2},
         CommandLineCase{"option_without_value", "--json", "--json: expected a value after it, found none", 2},
         CommandLineCase{"option_twice", "--fps 24 --fps 25", "--fps: given more than once; give it once", 2},
+        CommandLineCase{"flag_twice", "--validate --validate", "--validate: given more than once; give it once", 2},
         CommandLineCase{"bare_plugin_name_is_in_the_current_folder", "--plugin Dorvane.so --frames 1", "", 0},
         CommandLineCase{"missing_plugin", "--plugin {dir}/missing/Dorvane.so",
                         "--plugin {dir}/missing/Dorvane.so: cannot be read: No such file or directory", 2},
@@ -292,12 +293,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Summaries,
     testing::Values(
         SummaryCase{"one_frame", "--frames 1",
-                    {"(0.0333667 s, 1 frame)", "keyed 1 frame into each", "(5 keys, from 0/30000 s to 0/30000 s)",
+                    {"(0.0333667 s, 1 frame)", "keyed 1 frame into each", "(5 keys, at 0/30000 s)",
                      "Camera_Fov     ADBE Slider Control    off       1  0.399591629 rad (22.895 deg)"}},
         SummaryCase{"ntsc_rate", "--fps 30000/1001 --frames 2", {"at 29.97 fps (a frame lasts 1001/30000 s)"}},
         SummaryCase{"decimal_rate_that_looks_like_ntsc", "--fps 29.970 --frames 2",
                     {"at 2997/100 fps (a frame lasts 100/2997 s)"}},
         SummaryCase{"slow_rate", "--fps 0.0001 --frames 1", {"at 0.0001 fps (a frame lasts 10000/1 s)"}},
+        SummaryCase{"rate_of_a_thousand", "--fps 1000 --frames 1", {"at 1000 fps (a frame lasts 1/1000 s)"}},
         SummaryCase{"rate_without_a_decimal", "--fps 1/3 --frames 1", {"at 1/3 fps (a frame lasts 3/1 s)"}},
         SummaryCase{"look_alike_control", "--scene " + ExamplePath("earlier-controls.json") + " --frames 2",
                     {"Warning:        the 4th effect on the layer (ADBE Point Control) is also named \"Camera_Row1\", "

@@ -226,6 +226,11 @@ CommandLine ReadCommandLine(int argc, char** argv, const std::string& default_pl
     } catch (const CLI::ParseError& e) {
         throw CommandLineError(e.what());
     }
+    // CLI11 counts a repeated flag where it refuses a repeated option: both
+    // are refused alike.
+    for (const Given* flag : {&undo, &table, &validate, &list, &trace}) {
+        if (flag->option->count() > 1) throw CommandLineError(std::string(flag->name) + ": given more than once; give it once");
+    }
     for (const std::string& extra : app.remaining()) {
         throw CommandLineError(extra + ": " +
                                (extra.rfind("-", 0) == 0 ? "not an option of this program (--help lists them)"

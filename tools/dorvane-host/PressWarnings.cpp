@@ -85,7 +85,7 @@ std::vector<std::string> PressWarnings(const simhost::Project& project, int laye
         warnings.push_back("the layer spans no frame (it lasts " + std::to_string(recording.duration.value) + "/" +
                            std::to_string(recording.duration.scale) +
                            " s), so nothing was keyed and the keys Camera_Fov and the rows held were deleted: each "
-                           "holds one value (its default, or the value of its first former key), not a camera, and "
+                           "holds one value (its default, or its former value, that of its first key if it was keyed), not a camera, and "
                            "expressions reading them get that value at every time");
     }
     return warnings;
