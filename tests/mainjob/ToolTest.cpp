@@ -253,7 +253,7 @@ struct SummaryCase {
     const char* what;
     std::string arguments;
     std::vector<std::string> says;
-    std::vector<std::string> never = {"-nan", "1 frames", "1 keys", " 0 fps"};
+    std::vector<std::string> never = {"-nan", "1 frames", "1 keys", " 0 fps", "-0.0000"};
 };
 
 void PrintTo(const SummaryCase& summary, std::ostream* out) { *out << summary.what; }
