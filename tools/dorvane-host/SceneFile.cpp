@@ -71,13 +71,15 @@ std::string Child(const std::string& path, std::size_t index) { return path + "/
 // would otherwise be a silent default).
 class Object {
 public:
+    // The fields are checked here, once: an object is made for every key
+    // of a camera, and keeps nothing it does not need after.
     Object(const json& value, std::string path, std::initializer_list<const char*> fields)
-        : value_(value), path_(std::move(path)), fields_(fields) {
-        if (!value_.is_object()) Reject(path_, "an object with the fields " + FieldList(), value_);
+        : value_(value), path_(std::move(path)) {
+        if (!value_.is_object()) Reject(path_, "an object with the fields " + FieldList(fields), value_);
         for (const auto& item : value_.items()) {
             bool known = false;
-            for (const char* field : fields_) known = known || item.key() == field;
-            if (!known) Fail(Child(path_, item.key()), "one of the fields " + FieldList(), "an unknown field");
+            for (const char* field : fields) known = known || item.key() == field;
+            if (!known) Fail(Child(path_, item.key()), "one of the fields " + FieldList(fields), "an unknown field");
         }
     }
 
@@ -93,15 +95,14 @@ public:
     std::string Path(const char* field) const { return Child(path_, field); }
 
 private:
-    std::string FieldList() const {
+    static std::string FieldList(std::initializer_list<const char*> fields) {
         std::string list;
-        for (const char* field : fields_) list += (list.empty() ? "" : ", ") + std::string(field);
+        for (const char* field : fields) list += (list.empty() ? "" : ", ") + std::string(field);
         return list;
     }
 
     const json& value_;
     std::string path_;
-    std::vector<const char*> fields_;
 };
 
 long long Whole(const json& value, const std::string& path, long long lowest, long long highest,
@@ -147,7 +148,14 @@ std::vector<double> Numbers(const json& value, const std::string& path, std::siz
     if (count == 1) return {Number(value, path, expected)};
     if (!value.is_array() || value.size() != count) Reject(path, expected, value);
     std::vector<double> numbers;
-    for (std::size_t i = 0; i < count; ++i) numbers.push_back(Number(value[i], Child(path, i), "a number"));
+    numbers.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        // The element's path is made only to name a mistake: a camera of
+        // an hour has over a million numbers.
+        const json& element = value[i];
+        if (!element.is_number() || !std::isfinite(element.get<double>())) Reject(Child(path, i), "a number", element);
+        numbers.push_back(element.get<double>());
+    }
     return numbers;
 }
 
@@ -363,13 +371,17 @@ public:
         Level& level = open_[depth_ - 1];
         constexpr std::size_t kFew = 16;
         bool repeated = false;
-        if (level.fields.size() < kFew) {
-            repeated = std::find(level.fields.begin(), level.fields.end(), field) != level.fields.end();
+        const auto named = level.fields.begin() + static_cast<std::ptrdiff_t>(level.named);
+        if (level.named < kFew) {
+            repeated = std::find(level.fields.begin(), named, field) != named;
         } else {
-            if (level.many.empty()) level.many.insert(level.fields.begin(), level.fields.end());
+            if (level.many.empty()) level.many.insert(level.fields.begin(), named);
             repeated = !level.many.insert(field).second;
         }
-        level.fields.push_back(field);
+        // Into a name kept from an earlier object where there is one, so
+        // that its memory is used again.
+        if (level.named == level.fields.size()) level.fields.emplace_back();
+        level.fields[level.named++] = field;
         if (repeated) Fail(Path(), "each field once in its object", "\"" + field + "\" a second time");
         return true;
     }
@@ -379,7 +391,8 @@ private:
     // of many small objects does not make and free their lists each time.
     struct Level {
         bool object = false;
-        std::vector<std::string> fields;  // of an object: the fields named so far
+        std::vector<std::string> fields;  // of an object: the fields named so far, the first `named` of these
+        std::size_t named = 0;
         std::set<std::string> many;       // the same, once there are more than a scene's objects have
         std::size_t index = 0;            // of a list: the element being read
     };
@@ -388,7 +401,7 @@ private:
         if (depth_ == open_.size()) open_.emplace_back();
         Level& level = open_[depth_++];
         level.object = object;
-        level.fields.clear();
+        level.named = 0;
         level.many.clear();
         level.index = 0;
         return true;
@@ -406,7 +419,7 @@ private:
         std::string path;
         for (std::size_t i = 0; i < depth_; ++i) {
             const Level& level = open_[i];
-            path = level.object ? Child(path, level.fields.back()) : Child(path, level.index);
+            path = level.object ? Child(path, level.fields[level.named - 1]) : Child(path, level.index);
         }
         return path;
     }
