@@ -118,7 +118,8 @@ TEST_P(CommandLines, SayWhatIsWrongInOneLineBeforeAnythingIsPressedOrWritten) {
         << R"({"composition": {"width": 8, "height": 8, "frame_duration": {"value": 1, "scale": 1}},
               "layer": {"duration": {"value": 2147483647, "scale": 1}}, "camera": "none"})";
     ASSERT_EQ(std::system(("cd '" + folder + "/sub' && ln -s long.json link.json && touch Dorvane.aex && mkdir -p "
-                           "Other.plugin/Contents/MacOS && touch Other.plugin/Contents/MacOS/Dorvane")
+                           "Other.plugin/Contents/MacOS Fake.plugin/Contents/MacOS && touch Other.plugin/Contents/MacOS/Dorvane "
+                           "Fake.plugin/Contents/MacOS/Fake")
                               .c_str()),
               0);
     const ToolRun run = RunTool(WithFolder(GetParam().arguments, folder), folder);
@@ -194,6 +195,10 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"validator_report_onto_the_plugin", "--validate --plugin Dorvane.so --json Dorvane.so",
                         "--json Dorvane.so: is the plug-in given to --plugin; an output never replaces a file the run "
                         "reads: name another file", 2},
+        CommandLineCase{"export_into_the_plugins_bundle",
+                        "--plugin sub/Fake.plugin --json sub/Fake.plugin/Contents/Info.plist",
+                        "--json sub/Fake.plugin/Contents/Info.plist: is inside the plug-in's bundle given to --plugin; "
+                        "an output never goes into a plug-in: name another file", 2},
         CommandLineCase{"standard_output_twice", "--json - --csv -", "--csv -: is already the file of --json", 2},
         CommandLineCase{"plugin_of_windows", "--plugin {dir}/sub/Dorvane.aex",
                         "--plugin {dir}/sub/Dorvane.aex: a Windows plug-in: use the Windows build of dorvane-host", 2},

@@ -125,12 +125,18 @@ void ReadValidation(ValidateOptions& validation, const Given& validate, const Gi
 // (./a and a, a link and its file). A special file, written to rather than
 // replaced, may be named twice (two exports to /dev/null).
 void RefuseReplacingInputs(std::initializer_list<const Given*> outputs,
-                           const std::vector<std::pair<std::string, std::string>>& inputs) {
+                           const std::vector<std::pair<std::string, std::string>>& inputs, const std::string& bundle) {
     std::vector<const Given*> earlier_outputs;
     for (const Given* given : outputs) {
         if (!given->Present() || (std::string(given->name) == "--trace" && given->text.empty())) continue;
         RequireName(*given);
         const bool special = IsSpecialFile(given->text);
+        // A bundle is read whole by a host: nothing is written into it.
+        if (!bundle.empty() && IsInside(given->text, bundle)) {
+            throw OptionError(given->name, given->text,
+                              "is inside the plug-in's bundle given to --plugin; an output never goes into a plug-in: "
+                              "name another file");
+        }
         for (const auto& [input, what] : inputs) {
             if (!special && SameFile(given->text, input)) {
                 throw OptionError(given->name, given->text,
@@ -262,13 +268,14 @@ CommandLine ReadCommandLine(int argc, char** argv, const std::string& default_pl
     RequireReadable(plugin, code, "a plug-in");
     // Every file the run reads, as the host finds them: a bundle's code and
     // resource file, a library's resource file beside it.
+    const std::string bundle = code != options.plugin ? options.plugin : std::string();
     std::vector<std::pair<std::string, std::string>> inputs = {
         {options.plugin, "the plug-in given to --plugin"},
         {simhost::BundleCodePath(options.plugin), "the plug-in's code"},
         {simhost::PropertyFilePath(options.plugin), "the plug-in's resource file"}};
     if (options.validation.Requested()) {
         if (json.Present()) RequireName(json);
-        RefuseReplacingInputs({&json}, inputs);
+        RefuseReplacingInputs({&json}, inputs, bundle);
         return line;
     }
 
@@ -319,7 +326,7 @@ CommandLine ReadCommandLine(int argc, char** argv, const std::string& default_pl
     // Outputs are checked by making them (PendingFile), once the host has
     // read the plug-in and the scene; here only their names, and what they
     // would replace.
-    RefuseReplacingInputs({&json, &csv, &plot, &trace}, inputs);
+    RefuseReplacingInputs({&json, &csv, &plot, &trace}, inputs, bundle);
     return line;
 }
 

@@ -1,5 +1,6 @@
 #include "PendingFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -132,6 +133,13 @@ bool SameFile(const std::string& a, const std::string& b) {
         return fs::equivalent(a, b, error) && !error;
     }
     return a_exists == b_exists && Resolved(a) == Resolved(b);
+}
+
+bool IsInside(const std::string& path, const std::string& folder) {
+    if (IsStandardOutput(path)) return false;
+    const fs::path inner = Resolved(path), outer = Resolved(folder);
+    const bool within = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
+    return within && inner != outer;
 }
 
 bool IsSpecialFile(const std::string& path) {

@@ -60,6 +60,9 @@ private:
 // other spellings of the folder; a name no file has yet is compared by its
 // folder and its own name. "-" is standard output.
 bool SameFile(const std::string& a, const std::string& b);
+// Whether `path` names a file inside `folder` (at any depth), by what both
+// are on disk.
+bool IsInside(const std::string& path, const std::string& folder);
 // Whether writing to `path` replaces nothing: a device, a pipe, a terminal.
 bool IsSpecialFile(const std::string& path);
 
