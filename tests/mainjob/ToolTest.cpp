@@ -1,6 +1,7 @@
 // The demo program as a user runs it: its exit codes, what it says, and a
 // trace that two runs of one scene write byte for byte alike.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -407,6 +408,10 @@ TEST(Tool, WritesToStandardOutputAndToSpecialFilesInPlace) {
     EXPECT_EQ(std::system(("test -c /dev/null && test -p '" + fifo + "'").c_str()), 0) << "a special file was replaced";
     for (int wait = 0; wait < 50 && !Has(Slurp(received), "Camera_Row4"); ++wait) usleep(100000);
     EXPECT_TRUE(Has(Slurp(received), "control,kind,time_value")) << "the pipe's reader got no CSV";
+    // A reader still waiting (the run never opened the pipe) is given its
+    // end of file; with none, the open fails at once.
+    const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer != -1) close(writer);
     std::remove(fifo.c_str());
     std::remove(received.c_str());
 }
