@@ -66,6 +66,12 @@ simhost::CameraPose ScenePose(PressedScene& pressed, double seconds) {
     return comp.camera ? comp.camera->PoseAt(seconds) : simhost::Camera::Default(comp.width, comp.height).PoseAt(seconds);
 }
 
+// The camera matrix and zoom the scene's camera gives the host at a time.
+simhost::CameraView SceneView(PressedScene& pressed, double seconds) {
+    const simhost::Composition& comp = pressed.host.state().project().comp;
+    return comp.camera ? comp.camera->ViewAt(seconds) : simhost::Camera::Default(comp.width, comp.height).ViewAt(seconds);
+}
+
 bool AimedAtAPoint(const simhost::Scene& scene) {
     return scene.camera.kind != simhost::SceneCamera::Kind::Keyed || scene.camera.aims_at_point_of_interest;
 }
@@ -95,6 +101,19 @@ Expected ExpectedOf(const std::string& introduction, PressedScene& pressed, doub
         const Vec3 target = Add(pose.position, Mul(ahead, 1000.0 / std::sqrt(Dot(ahead, ahead))));
         return {point(target), (reach + 1000.0) * 1e-9};
     }
+    if (introduction.rfind("Where a point of the 3D scene appears", 0) == 0) {
+        // The point [960, 540, 0] through the scene's own camera: into its
+        // axes (the matrix's rows), then onto the image plane the zoom ahead.
+        const simhost::CameraView view = SceneView(pressed, seconds);
+        const auto row = [&](int r) { return Vec3{view.matrix.mat[r][0], view.matrix.mat[r][1], view.matrix.mat[r][2]}; };
+        const Vec3 v = Sub(Vec3{960.0, 540.0, 0.0}, row(3));
+        const double ahead = Dot(v, row(2));
+        if (!(ahead > 0.0)) return {nullptr, 0.0};  // behind the camera: nothing to see
+        const double width = pressed.host.state().project().comp.width;
+        return {nlohmann::json::array({width / 2.0 + Dot(v, row(0)) * view.dist_to_image_plane / ahead,
+                                       height / 2.0 + Dot(v, row(1)) * view.dist_to_image_plane / ahead}),
+                1e-6};
+    }
     ADD_FAILURE() << "a recipe the tests do not know; say what it must give:\n" << introduction;
     return {nullptr, 0.0};
 }
@@ -121,7 +140,7 @@ NodeRun RunRecipe(const std::string& code, const std::string& export_path, const
 
 TEST(ReadmeRecipes, AreFoundInTheReadme) {
     const std::vector<Recipe> recipes = ReadmeRecipes();
-    ASSERT_EQ(recipes.size(), 4u) << "the README's section on expressions has changed its recipes";
+    ASSERT_EQ(recipes.size(), 5u) << "the README's section on expressions has changed its recipes";
     for (const Recipe& recipe : recipes) EXPECT_NE(recipe.code.find("thisComp"), std::string::npos) << recipe.code;
 }
 

@@ -58,6 +58,16 @@ TEST(ExampleScenes, ReadAsWritten) {
     EXPECT_EQ(hour.in_point.scale, 60u);
 }
 
+// A time pasted from an export, which writes seconds beside the exact
+// time, reads as that time.
+TEST(SceneFile, ReadsATimeAsAnExportWritesIt) {
+    const simhost::Scene scene = Parse(SceneWith(
+        R"({"width": 8, "height": 8, "frame_duration": {"value": 1001, "scale": 30000, "seconds": 0.03336666666666667}})",
+        kLayer, "\"none\""));
+    EXPECT_EQ(scene.frame_duration.value, 1001);
+    EXPECT_EQ(scene.frame_duration.scale, 30000u);
+}
+
 TEST(SceneFile, FillsDefaultsForWhatItLeavesOut) {
     const simhost::Scene scene = Parse(SceneWith(
         kComposition, kLayer, R"({"keys": [{"time": {"value": 0, "scale": 1}, "position": [1, 2, 3]}]})"));
@@ -139,7 +149,34 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"negative_zoom",
                    SceneWith(kComposition, kLayer,
                              R"({"keys": [{"time": {"value": 0, "scale": 1}, "position": [0, 0, 0], "zoom": -5}]})"),
-                   "/camera/keys/0/zoom: expected a positive number of pixels, found -5"},
+                   "/camera/keys/0/zoom: expected a number of pixels from 1 to 1e9, found -5"},
+        // Numbers a double holds, but from which the camera's arithmetic
+        // makes nonsense: a direction of length 0, infinities, a view of 180
+        // degrees.
+        BrokenCase{"position_at_the_end_of_the_doubles",
+                   SceneWith(kComposition, kLayer,
+                             R"({"keys": [{"time": {"value": 0, "scale": 1}, "position": [0, 1e308, 0]}]})"),
+                   "/camera/keys/0/position/1: expected a number of pixels from -1e9 to 1e9, found 1e+308"},
+        BrokenCase{"point_of_interest_far_away",
+                   SceneWith(kComposition, kLayer,
+                             R"({"keys": [{"time": {"value": 0, "scale": 1}, "position": [0, 0, 0], "point_of_interest": [-2e9, 0, 0]}]})"),
+                   "/camera/keys/0/point_of_interest/0: expected a number of pixels from -1e9 to 1e9, found -2000000000.0"},
+        BrokenCase{"zoom_below_a_pixel",
+                   SceneWith(kComposition, kLayer,
+                             R"({"keys": [{"time": {"value": 0, "scale": 1}, "position": [0, 0, 0], "zoom": 1e-300}]})"),
+                   "/camera/keys/0/zoom: expected a number of pixels from 1 to 1e9, found 1e-300"},
+        BrokenCase{"value_beside_keys",
+                   SceneWith(kComposition, kLayer, "\"none\"",
+                             R"([{"kind": "ADBE Slider Control", "name": "Camera_Fov", "value": 4, "keys": [{"time": {"value": 0, "scale": 30}, "value": 1}]}])"),
+                   "/effects/0/value: expected no value beside \"keys\" (a keyed control's value comes from its keys), "
+                   "found 4"},
+        BrokenCase{"name_of_two_lines", R"({"name": "one\ntwo", "camera": "none"})",
+                   "/name: expected a text of one line, without control characters, found \"one\\ntwo\""},
+        BrokenCase{"seconds_that_disagree",
+                   SceneWith(R"({"width": 10, "height": 10, "frame_duration": {"value": 1, "scale": 30, "seconds": 0.5}})",
+                             kLayer, "\"none\""),
+                   "/composition/frame_duration/seconds: expected value / scale as a number, 0.033333 (or no "
+                   "\"seconds\": value and scale are the time), found 0.5"},
         BrokenCase{"kind_not_installed",
                    SceneWith(kComposition, kLayer, "\"none\"", R"([{"kind": "ADBE Foo", "name": "Camera_Fov"}])"),
                    "/effects/0/kind: expected the match name of an installed effect with a value (ADBE Gaussian "

@@ -1,7 +1,13 @@
 // The demo program as a user runs it: its exit codes, what it says, and a
 // trace that two runs of one scene write byte for byte alike.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cmath>
+#include <csignal>
+#include <cstdio>
 
 #include <cstdlib>
 #include <fstream>
@@ -9,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "PressWarnings.h"
 #include "PressedScene.h"
+#include "scenes/DemoScene.h"
 
 namespace {
 
@@ -110,6 +118,11 @@ TEST_P(CommandLines, SayWhatIsWrongInOneLineBeforeAnythingIsPressedOrWritten) {
     std::ofstream(folder + "/sub/long.json")
         << R"({"composition": {"width": 8, "height": 8, "frame_duration": {"value": 1, "scale": 1}},
               "layer": {"duration": {"value": 2147483647, "scale": 1}}, "camera": "none"})";
+    ASSERT_EQ(std::system(("cd '" + folder + "/sub' && ln -s long.json link.json && touch Dorvane.aex && mkdir -p "
+                           "Other.plugin/Contents/MacOS Fake.plugin/Contents/MacOS && touch Other.plugin/Contents/MacOS/Dorvane "
+                           "Fake.plugin/Contents/MacOS/Fake")
+                              .c_str()),
+              0);
     const ToolRun run = RunTool(WithFolder(GetParam().arguments, folder), folder);
     EXPECT_EQ(run.exit_code, GetParam().exit_code) << run.err;
     if (GetParam().exit_code != 0) {
@@ -133,6 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"value_without_option", "stray", "stray: a value without an option before it", 2},
         CommandLineCase{"option_without_value", "--json", "--json: expected a value after it, found none", 2},
         CommandLineCase{"option_twice", "--fps 24 --fps 25", "--fps: given more than once; give it once", 2},
+        CommandLineCase{"flag_twice", "--validate --validate", "--validate: given more than once; give it once", 2},
         CommandLineCase{"bare_plugin_name_is_in_the_current_folder", "--plugin Dorvane.so --frames 1", "", 0},
         CommandLineCase{"missing_plugin", "--plugin {dir}/missing/Dorvane.so",
                         "--plugin {dir}/missing/Dorvane.so: cannot be read: No such file or directory", 2},
@@ -160,6 +174,38 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"empty_json", "--json ''", "--json '': expected a file name, found none", 2},
         CommandLineCase{"empty_trace", "--trace ''", "--trace '': expected a file name, found none", 2},
         CommandLineCase{"two_outputs_one_file", "--json x --csv x", "--csv x: is already the file of --json", 2},
+        // Files are compared as what they are on disk, not by their names.
+        CommandLineCase{"two_names_of_one_output", "--json x --plot ./x", "--plot ./x: is already the file of --json", 2},
+        CommandLineCase{"one_output_through_its_folder", "--csv sub/../x --trace x",
+                        "--trace x: is already the file of --csv", 2},
+        CommandLineCase{"export_onto_the_scene", "--scene sub/long.json --json {dir}/sub/long.json",
+                        "--json {dir}/sub/long.json: is the scene file given to --scene; an output never replaces a "
+                        "file the run reads: name another file", 2},
+        CommandLineCase{"export_onto_the_scene_through_a_link", "--scene sub/long.json --csv sub/link.json",
+                        "--csv sub/link.json: is the scene file given to --scene; an output never replaces a file the "
+                        "run reads: name another file", 2},
+        CommandLineCase{"trace_onto_the_scene", "--scene sub/long.json --trace sub/long.json",
+                        "--trace sub/long.json: is the scene file given to --scene; an output never replaces a file "
+                        "the run reads: name another file", 2},
+        CommandLineCase{"export_onto_the_plugin", "--plugin Dorvane.so --csv ./Dorvane.so",
+                        "--csv ./Dorvane.so: is the plug-in given to --plugin; an output never replaces a file the run "
+                        "reads: name another file", 2},
+        CommandLineCase{"export_onto_the_plugins_resources", "--plugin Dorvane.so --plot Dorvane.rsrc",
+                        "--plot Dorvane.rsrc: is the plug-in's resource file; an output never replaces a file the run "
+                        "reads: name another file", 2},
+        CommandLineCase{"validator_report_onto_the_plugin", "--validate --plugin Dorvane.so --json Dorvane.so",
+                        "--json Dorvane.so: is the plug-in given to --plugin; an output never replaces a file the run "
+                        "reads: name another file", 2},
+        CommandLineCase{"export_into_the_plugins_bundle",
+                        "--plugin sub/Fake.plugin --json sub/Fake.plugin/Contents/Info.plist",
+                        "--json sub/Fake.plugin/Contents/Info.plist: is inside the plug-in's bundle given to --plugin; "
+                        "an output never goes into a plug-in: name another file", 2},
+        CommandLineCase{"standard_output_twice", "--json - --csv -", "--csv -: is already the file of --json", 2},
+        CommandLineCase{"plugin_of_windows", "--plugin {dir}/sub/Dorvane.aex",
+                        "--plugin {dir}/sub/Dorvane.aex: a Windows plug-in: use the Windows build of dorvane-host", 2},
+        CommandLineCase{"renamed_bundle", "--plugin {dir}/sub/Other.plugin",
+                        "--plugin {dir}/sub/Other.plugin: a bundle without its code {dir}/sub/Other.plugin/Contents/"
+                        "MacOS/Other (a bundle keeps the name it was built with: rename the folder back)", 2},
         CommandLineCase{"fps_not_a_rate", "--fps fast",
                         "--fps fast: expected frames per second as a number (24, 12.5, 2.5e1) or a fraction "
                         "(30000/1001)", 2},
@@ -180,14 +226,26 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"frames_beyond_the_host", "--frames 3000000",
                         "--frames 3000000: a layer of 3000000 frames of 1001/30000 s is beyond the host's 32-bit time "
                         "(at most 2145338 frames at this rate)", 2},
-        CommandLineCase{"frames_more_than_a_press_keys", "--fps 1000 --frames 2000000",
-                        "--frames 2000000: expected at most 1000000 frames, the most a press keys", 2},
-        CommandLineCase{"fps_making_more_frames_than_a_press_keys",
-                        "--scene " + ExamplePath("hour-60fps-no-camera.json") + " --fps 1000",
-                        "--fps 1000: the layer would span 3600000 frames of 1/1000 s, more than the 1000000 a press keys", 2},
+        CommandLineCase{"frames_more_than_a_press_keys", "--fps 1000 --frames 16777217",
+                        "--frames 16777217: expected at most 16777216 frames, the most the effect keys in one press", 2},
+        CommandLineCase{"fps_making_more_frames_than_a_press_keys", "--scene {dir}/sub/long.json --fps 0.5",
+                        "--fps 0.5: the layer cannot be pressed: it spans 1073741824 frames of 2/1 s, more than the "
+                        "16777216 the effect keys in one press", 2},
         CommandLineCase{"scene_of_more_frames_than_a_press_keys", "--scene {dir}/sub/long.json",
-                        "{dir}/sub/long.json: /layer/duration: expected a layer of at most 1000000 frames (the most a press "
-                        "keys), found 2147483647 frames of 1/1 s", 2},
+                        "{dir}/sub/long.json: /layer: the layer cannot be pressed: it spans 2147483647 frames of 1/1 s, "
+                        "more than the 16777216 the effect keys in one press", 2},
+        // The built-in in-point is 0/30000 s: the effect writes the keys in
+        // 1/30000 s, whatever the frame's own scale.
+        CommandLineCase{"frames_beyond_the_in_points_scale", "--fps 10 --frames 800000",
+                        "--frames 800000: the layer cannot be pressed: its keys would run from 0 s to 79999.9 s, and "
+                        "the effect writes them in 1/30000 s (the in-point's scale, the finest of the in-point 0/30000 "
+                        "s, the duration 800000/10 s and the frame 1/10 s), whose 32-bit ticks reach only 71582.78823 s "
+                        "either side of 0", 2},
+        CommandLineCase{"slow_rate_beyond_the_in_points_scale", "--fps 1e-9 --frames 2",
+                        "--frames 2: the layer cannot be pressed: its keys would run from 0 s to 1000000000 s, and the "
+                        "effect writes them in 1/30000 s (the in-point's scale, the finest of the in-point 0/30000 s, "
+                        "the duration 2000000000/1 s and the frame 1000000000/1 s), whose 32-bit ticks reach only "
+                        "71582.78823 s either side of 0", 2},
         CommandLineCase{"frames_of_twenty_digits", "--frames 99999999999999999999",
                         "--frames 99999999999999999999: is far beyond what the host's 32-bit time holds", 2},
         CommandLineCase{"in_point_not_a_number", "--in-point 1.5", "--in-point 1.5: expected a whole number of frames", 2},
@@ -195,14 +253,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CommandLineCase>& param_info) { return param_info.param.what; });
 
 // What the summary must say for a command line, in this order; `{dir}` is a
-// scratch folder for files, holding the scenes `huge.json`, whose camera
-// flies to the ends of the doubles, and `behind.json`, with a look-alike
-// below the control it imitates.
+// scratch folder for files, holding the scene `behind.json`, with a
+// look-alike below the control it imitates.
 struct SummaryCase {
     const char* what;
     std::string arguments;
     std::vector<std::string> says;
-    std::vector<std::string> never = {"-nan", "1 frames", "1 keys", " 0 fps"};
+    std::vector<std::string> never = {"-nan", "1 frames", "1 keys", " 0 fps", "-0.0000"};
 };
 
 void PrintTo(const SummaryCase& summary, std::ostream* out) { *out << summary.what; }
@@ -212,12 +269,6 @@ class Summaries : public testing::TestWithParam<SummaryCase> {};
 TEST_P(Summaries, SayWhatTheyMean) {
     const std::string folder = Scratch("files");
     ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
-    std::ofstream(folder + "/huge.json")
-        << R"({"composition": {"width": 1920, "height": 1080, "frame_duration": {"value": 1, "scale": 30}},
-        "layer": {"duration": {"value": 3, "scale": 30}},
-        "camera": {"keys": [
-          {"time": {"value": 0, "scale": 1}, "position": [1e308, 0, -1e308], "point_of_interest": [-1e308, 0, 1e308]},
-          {"time": {"value": 1, "scale": 1}, "position": [-1e308, 1e-300, 1e308], "point_of_interest": [1e308, 0, -1e308]}]}})";
     // A look-alike below the control it imitates.
     std::ofstream(folder + "/behind.json")
         << R"({"composition": {"width": 64, "height": 64, "frame_duration": {"value": 1, "scale": 30}},
@@ -248,12 +299,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Summaries,
     testing::Values(
         SummaryCase{"one_frame", "--frames 1",
-                    {"(0.0333667 s, 1 frame)", "keyed 1 frame into each", "(5 keys, from 0/30000 s to 0/30000 s)",
+                    {"(0.0333667 s, 1 frame)", "keyed 1 frame into each", "(5 keys, at 0/30000 s)",
                      "Camera_Fov     ADBE Slider Control    off       1  0.399591629 rad (22.895 deg)"}},
         SummaryCase{"ntsc_rate", "--fps 30000/1001 --frames 2", {"at 29.97 fps (a frame lasts 1001/30000 s)"}},
         SummaryCase{"decimal_rate_that_looks_like_ntsc", "--fps 29.970 --frames 2",
                     {"at 2997/100 fps (a frame lasts 100/2997 s)"}},
         SummaryCase{"slow_rate", "--fps 0.0001 --frames 1", {"at 0.0001 fps (a frame lasts 10000/1 s)"}},
+        SummaryCase{"rate_of_a_thousand", "--fps 1000 --frames 1", {"at 1000 fps (a frame lasts 1/1000 s)"}},
         SummaryCase{"rate_without_a_decimal", "--fps 1/3 --frames 1", {"at 1/3 fps (a frame lasts 3/1 s)"}},
         SummaryCase{"look_alike_control", "--scene " + ExamplePath("earlier-controls.json") + " --frames 2",
                     {"Warning:        the 4th effect on the layer (ADBE Point Control) is also named \"Camera_Row1\", "
@@ -266,7 +318,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "so an expression's effect(\"Camera_Row3\") finds the recording; moving either would change that"}},
         SummaryCase{"layer_spanning_no_frame", "--frames 0 --plot {dir}/plot.svg",
                     {"(0 s, 0 frames)", "keyed nothing: the layer spans no frame",
-                     "Warning:        the layer spans no frame (it lasts 0/30000 s), so nothing was keyed",
+                     "every key Camera_Fov and Camera_Row1 to Camera_Row4 held was deleted, so each holds one value, unkeyed",
+                     "Warning:        the layer spans no frame (it lasts 0/30000 s), so nothing was keyed and the keys "
+                     "Camera_Fov and the rows held were deleted",
                      "Camera_Fov     ADBE Slider Control    off       0", "(not recorded: no frame)",
                      "Camera_Aspect  ADBE Slider Control    off       0  1.777777778                          "
                      "(one value, not keyed)"}},
@@ -275,11 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "Camera_Row4 (x y z)",
                      "JSON:           every key of press 2, as recorded before the undo, written to ",
                      "Undo:           undid \"Teskaline: Create Expression Controls\"; the project equals its state "
-                     "before press 2"}},
-        SummaryCase{"huge_numbers", "--scene {dir}/huge.json --table --plot {dir}/plot.svg",
-                    {"Camera_Row1    ADBE Point3D Control   off       3  (nan, nan, nan)",
-                     "Camera_Row4    ADBE Point3D Control   off       3  (1.000e+308, 0.0000, -1.000e+308)", "   1.00e+308     0.0000 -1.00e+308", "      -inf  3.33e-302        inf"},
-                    {"-nan", "00000000000000000000"}}),
+                     "before press 2"}}),
     [](const testing::TestParamInfo<SummaryCase>& param_info) { return param_info.param.what; });
 
 TEST(Tool, SecondPressReusesTheControlsAndUndoRestoresTheProject) {
@@ -340,6 +390,78 @@ TEST(Tool, TwoRunsOfOneSceneTraceAlike) {
     EXPECT_EQ(commands, (std::vector<std::string>{"PF_Cmd_ABOUT", "PF_Cmd_GLOBAL_SETUP", "PF_Cmd_PARAMS_SETUP",
                                                   "PF_Cmd_USER_CHANGED_PARAM", "PF_Cmd_USER_CHANGED_PARAM",
                                                   "PF_Cmd_GLOBAL_SETDOWN"}));
+}
+
+// "-" is standard output, so that an export can be piped: the summary then
+// goes to standard error. A special file is written to, never replaced.
+TEST(Tool, WritesToStandardOutputAndToSpecialFilesInPlace) {
+    const ToolRun piped = RunTool("--frames 2 --json -");
+    EXPECT_EQ(piped.exit_code, 0) << piped.err;
+    EXPECT_EQ(piped.out.rfind("{", 0), 0u) << "standard output holds more than the export: " << piped.out;
+    EXPECT_TRUE(Has(piped.out, "\"frame_duration\"")) << piped.out;
+    EXPECT_TRUE(Has(piped.err, "JSON:           every key of press 1 written to -")) << piped.err;
+
+    const std::string fifo = Scratch("fifo"), received = Scratch("received");
+    ASSERT_EQ(std::system(("mkfifo '" + fifo + "' && (cat '" + fifo + "' > '" + received + "' &)").c_str()), 0);
+    const ToolRun special = RunTool("--frames 2 --json /dev/null --plot /dev/null --csv '" + fifo + "'");
+    EXPECT_EQ(special.exit_code, 0) << special.err;
+    EXPECT_EQ(std::system(("test -c /dev/null && test -p '" + fifo + "'").c_str()), 0) << "a special file was replaced";
+    for (int wait = 0; wait < 50 && !Has(Slurp(received), "Camera_Row4"); ++wait) usleep(100000);
+    EXPECT_TRUE(Has(Slurp(received), "control,kind,time_value")) << "the pipe's reader got no CSV";
+    // A reader still waiting (the run never opened the pipe) is given its
+    // end of file; with none, the open fails at once.
+    const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer != -1) close(writer);
+    std::remove(fifo.c_str());
+    std::remove(received.c_str());
+}
+
+// A run stopped from outside leaves none of its hidden files, and ends as
+// the signal ends a program.
+TEST(Tool, StoppedRunLeavesNoHiddenFile) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        const std::string folder = Scratch("stopped-" + std::to_string(signal));
+        ASSERT_EQ(std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str()), 0);
+        const std::string scene = ExamplePath("hour-60fps-no-camera.json");
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            std::freopen("/dev/null", "w", stdout);
+            std::freopen("/dev/null", "w", stderr);
+            const std::string json = folder + "/x.json", trace = folder + "/x.trace";
+            execl(DORVANE_HOST_TOOL, DORVANE_HOST_TOOL, "--scene", scene.c_str(), "--json", json.c_str(), "--trace",
+                  trace.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Stopped once its hidden files are made, well before the hour's
+        // press ends.
+        for (int wait = 0; wait < 200; ++wait) {
+            if (std::system(("test \"$(ls -A '" + folder + "' | wc -l)\" -ge 2").c_str()) == 0) break;
+            usleep(20000);
+        }
+        kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "signal " << signal << ", status " << status;
+        EXPECT_EQ(std::system(("test -z \"$(ls -A '" + folder + "')\"").c_str()), 0)
+            << "signal " << signal << " left a file in " << folder;
+        std::system(("rm -rf '" + folder + "'").c_str());
+    }
+}
+
+// A recording holding a value that is not a finite number is warned of, by
+// control and first time.
+TEST(Warnings, NameAValueThatIsNotAFiniteNumber) {
+    PressedScene pressed(simhost::DemoScene());
+    dorvane_host::Recording recording = pressed.recording;
+    recording.controls[dorvane_host::kRow2].keys[3].value.y = std::nan("");
+    recording.controls[dorvane_host::kRow2].keys[5].value.z = HUGE_VAL;
+    const std::vector<std::string> warnings =
+        dorvane_host::PressWarnings(pressed.host.state().project(), pressed.host.state().Instance().layer_id, recording);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "Camera_Row2 holds 2 of 300 keys that are not finite numbers (nan or inf), the first at "
+                           "3003/30000 s: the camera there is beyond what the host can compute with, and expressions "
+                           "reading it get no usable value");
 }
 
 }  // namespace

@@ -79,6 +79,15 @@ function globalsAt(seconds) {
       vector(a, b, 'add');
       return a.map((v, k) => v + b[k]);
     },
+    sub: (a, b) => {
+      if (typeof a === 'number' && typeof b === 'number') return a - b;
+      vector(a, b, 'sub');
+      return a.map((v, k) => v - b[k]);
+    },
+    dot: (a, b) => {
+      vector(a, b, 'dot');
+      return a.reduce((sum, v, k) => sum + v * b[k], 0);
+    },
     mul: (a, s) => {
       if (typeof a === 'number') return a * s;
       if (typeof s !== 'number') throw new Error(`mul of ${a} by ${s}`);

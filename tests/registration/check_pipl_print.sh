@@ -48,4 +48,10 @@ for case in "junk.rsrc|holds no property list" "junk.aex|not a well-formed Windo
     [ "$(printf '%s\n' "$said" | wc -l)" -eq 1 ] || fail "$file: not one line: $said"
 done
 
+# Without anything to do it says so; --help shows the usage.
+said=$("$tool" 2>&1) && fail "run without arguments: exit 0, saying '$said'"
+contains "$said" "usage: dorvane-pipl" || fail "run without arguments: no usage: $said"
+said=$("$tool" --help 2>/dev/null) || fail "--help: exit $?"
+contains "$said" "usage: dorvane-pipl" || fail "--help: no usage: $said"
+
 [ "$failures" -eq 0 ] || { echo "$failures check(s) of the printed property list failed"; exit 1; }

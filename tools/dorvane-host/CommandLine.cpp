@@ -3,12 +3,14 @@
 #include <CLI/CLI.hpp>
 
 #include <cctype>
+#include <filesystem>
 #include <initializer_list>
 #include <iostream>
 #include <utility>
 #include <vector>
 
 #include "PendingFile.h"
+#include "PressLimits.h"
 #include "TimingOverrides.h"
 #include "Check.h"
 #include "loading/PropertyListResourceFile.h"
@@ -57,6 +59,25 @@ void RequireReadable(const Given& given, const std::string& path, const std::str
     if (!reason.empty()) throw OptionError(given.name, given.text, "cannot be read: " + reason);
 }
 
+// Each build of the program loads the plug-in built for its own platform;
+// another platform's is named as such rather than left to the loader's
+// error number.
+void RequirePluginOfThisPlatform(const Given& given, const std::string& path) {
+    std::filesystem::path file(path);
+    if (file.filename().empty()) file = file.parent_path();  // "X.plugin/"
+    const std::string extension = file.extension().string();
+#ifdef _WIN32
+    const bool windows = true;
+#else
+    const bool windows = false;
+#endif
+    const char* other = nullptr;
+    if (!windows && extension == ".aex") other = "a Windows plug-in: use the Windows build of dorvane-host";
+    if (windows && extension == ".plugin") other = "a macOS bundle: use the Linux or macOS build of dorvane-host";
+    if (windows && extension == ".so") other = "a Linux library: use the Linux build of dorvane-host";
+    if (other != nullptr) throw OptionError(given.name, given.text, other);
+}
+
 // The validator reads the plug-in and --json alone: the demo's options
 // beside it would be ignored without a word, so they are refused; --level
 // and --seed mean nothing without it.
@@ -96,6 +117,38 @@ void ReadValidation(ValidateOptions& validation, const Given& validate, const Gi
         } catch (const std::out_of_range&) {
             throw OptionError(seed.name, seed.text, seed_range);
         }
+    }
+}
+
+// No output may replace a file the run reads, nor another output: they are
+// compared as files on disk, so that two names of one file are caught
+// (./a and a, a link and its file). A special file, written to rather than
+// replaced, may be named twice (two exports to /dev/null).
+void RefuseReplacingInputs(std::initializer_list<const Given*> outputs,
+                           const std::vector<std::pair<std::string, std::string>>& inputs, const std::string& bundle) {
+    std::vector<const Given*> earlier_outputs;
+    for (const Given* given : outputs) {
+        if (!given->Present() || (std::string(given->name) == "--trace" && given->text.empty())) continue;
+        RequireName(*given);
+        const bool special = IsSpecialFile(given->text);
+        // A bundle is read whole by a host: nothing is written into it.
+        if (!bundle.empty() && IsInside(given->text, bundle)) {
+            throw OptionError(given->name, given->text,
+                              "is inside the plug-in's bundle given to --plugin; an output never goes into a plug-in: "
+                              "name another file");
+        }
+        for (const auto& [input, what] : inputs) {
+            if (!special && SameFile(given->text, input)) {
+                throw OptionError(given->name, given->text,
+                                  "is " + what + "; an output never replaces a file the run reads: name another file");
+            }
+        }
+        for (const Given* earlier : earlier_outputs) {
+            if (!special && SameFile(earlier->text, given->text)) {
+                throw OptionError(given->name, given->text, std::string("is already the file of ") + earlier->name);
+            }
+        }
+        earlier_outputs.push_back(given);
     }
 }
 
@@ -179,6 +232,11 @@ CommandLine ReadCommandLine(int argc, char** argv, const std::string& default_pl
     } catch (const CLI::ParseError& e) {
         throw CommandLineError(e.what());
     }
+    // CLI11 counts a repeated flag where it refuses a repeated option: both
+    // are refused alike.
+    for (const Given* flag : {&undo, &table, &validate, &list, &trace}) {
+        if (flag->option->count() > 1) throw CommandLineError(std::string(flag->name) + ": given more than once; give it once");
+    }
     for (const std::string& extra : app.remaining()) {
         throw CommandLineError(extra + ": " +
                                (extra.rfind("-", 0) == 0 ? "not an option of this program (--help lists them)"
@@ -196,16 +254,36 @@ CommandLine ReadCommandLine(int argc, char** argv, const std::string& default_pl
     plugin.text = options.plugin;
     // A bare file name is a file in the current folder, as everywhere else
     // on the command line, not a library for the loader to search for.
-    if (options.plugin.find('/') == std::string::npos) options.plugin = "./" + options.plugin;
+    // (A path with a folder in it, by the platform's separators: a Windows
+    // path may use `\` and a drive.)
+    if (!std::filesystem::path(options.plugin).has_parent_path()) options.plugin = "./" + options.plugin;
+    RequirePluginOfThisPlatform(plugin, options.plugin);
     // A macOS bundle is a folder: what must be there to read is its code.
-    RequireReadable(plugin, simhost::BundleCodePath(options.plugin), "a plug-in");
+    const std::string code = simhost::BundleCodePath(options.plugin);
+    if (code != options.plugin && !std::filesystem::exists(code)) {
+        throw OptionError(plugin.name, plugin.text,
+                          "a bundle without its code " + code +
+                              " (a bundle keeps the name it was built with: rename the folder back)");
+    }
+    RequireReadable(plugin, code, "a plug-in");
+    // Every file the run reads, as the host finds them: a bundle's code and
+    // resource file, a library's resource file beside it.
+    const std::string bundle = code != options.plugin ? options.plugin : std::string();
+    std::vector<std::pair<std::string, std::string>> inputs = {
+        {options.plugin, "the plug-in given to --plugin"},
+        {simhost::BundleCodePath(options.plugin), "the plug-in's code"},
+        {simhost::PropertyFilePath(options.plugin), "the plug-in's resource file"}};
     if (options.validation.Requested()) {
         if (json.Present()) RequireName(json);
+        RefuseReplacingInputs({&json}, inputs, bundle);
         return line;
     }
 
     RequireName(scene);
-    if (scene.Present()) RequireReadable(scene, options.scene_file, "a scene file");
+    if (scene.Present()) {
+        RequireReadable(scene, options.scene_file, "a scene file");
+        inputs.emplace_back(options.scene_file, "the scene file given to --scene");
+    }
 
     if (fps.Present()) {
         try {
@@ -218,6 +296,10 @@ CommandLine ReadCommandLine(int argc, char** argv, const std::string& default_pl
         options.frames = WholeNumber(frames_given, frames, kBeyondTime);
         if (!options.frames || *options.frames < 0) {
             throw OptionError(frames_given.name, frames, "expected a whole number of frames, 0 or more");
+        }
+        if (*options.frames > kMostFrames) {
+            throw OptionError(frames_given.name, frames,
+                              "expected at most " + std::to_string(kMostFrames) + " frames, the most the effect keys in one press");
         }
     }
     if (in_point_given.Present()) {
@@ -242,18 +324,9 @@ CommandLine ReadCommandLine(int argc, char** argv, const std::string& default_pl
         if (empty_after || argument == "--trace=") throw OptionError(trace.name, "", "expected a file name, found none");
     }
     // Outputs are checked by making them (PendingFile), once the host has
-    // read the plug-in and the scene; here only their names.
-    std::vector<const Given*> outputs;
-    for (const Given* given : {&json, &csv, &plot, &trace}) {
-        if (!given->Present() || (given == &trace && given->text.empty())) continue;
-        RequireName(*given);
-        for (const Given* earlier : outputs) {
-            if (earlier->text == given->text) {
-                throw OptionError(given->name, given->text, std::string("is already the file of ") + earlier->name);
-            }
-        }
-        outputs.push_back(given);
-    }
+    // read the plug-in and the scene; here only their names, and what they
+    // would replace.
+    RefuseReplacingInputs({&json, &csv, &plot, &trace}, inputs, bundle);
     return line;
 }
 

@@ -2,10 +2,16 @@
 // file beside it, made when the run starts (so that a folder that is
 // missing or not writable is found before anything is pressed), and takes
 // the file's name only when everything has been written. A run that stops
-// early leaves neither a half-written file nor the hidden one.
+// early, by an error or by Ctrl-C or SIGTERM, leaves neither a half-written
+// file nor the hidden one.
+//
+// Two names are not files to replace: "-", which is standard output, and a
+// special file (a device such as /dev/null, a pipe, a terminal), which is
+// written to as it is.
 #pragma once
 
 #include <fstream>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -18,10 +24,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The name that stands for standard output.
+inline bool IsStandardOutput(const std::string& path) { return path == "-"; }
+
 class PendingFile {
 public:
     // Throws FileError when the file could not be written: its folder is
     // missing or not writable, or the name is a folder or a read-only file.
+    // For "-", the program's own standard output (std::cout) goes to
+    // standard error until this file is gone, so that standard output holds
+    // this file alone.
     explicit PendingFile(std::string path);
     ~PendingFile();
     PendingFile(const PendingFile&) = delete;
@@ -35,10 +47,24 @@ public:
 
 private:
     std::string path_;
-    std::string hidden_;
-    std::ofstream stream_;
+    std::string target_;  // the file renamed onto: path_, or where a link at path_ leads
+    std::string hidden_;  // empty: written in place (standard output, a special file)
+    int stop_slot_ = -1;
+    std::ofstream file_;
+    std::streambuf* summary_ = nullptr;  // for "-": std::cout's buffer, given back at the end
+    std::ostream stream_{nullptr};
     bool committed_ = false;
 };
+
+// Whether two names reach the same file on disk: through links, "..", or
+// other spellings of the folder; a name no file has yet is compared by its
+// folder and its own name. "-" is standard output.
+bool SameFile(const std::string& a, const std::string& b);
+// Whether `path` names a file inside `folder` (at any depth), by what both
+// are on disk.
+bool IsInside(const std::string& path, const std::string& folder);
+// Whether writing to `path` replaces nothing: a device, a pipe, a terminal.
+bool IsSpecialFile(const std::string& path);
 
 // Why a file cannot be read, or nothing when it can: "No such file or
 // directory", "Is a directory", "Permission denied".

@@ -250,7 +250,9 @@ void WritePlot(const Recording& recording, std::ostream& out) {
     PathPanel(out, recording, {640.0, 80.0, 400.0, 400.0});
     const std::size_t every = std::max<std::size_t>(1, recording.Frames() / kArrows);
     out << " <text x=\"640\" y=\"545\" fill=\"#2a7a2a\">arrows: the viewing direction (Camera_Row3 x and z) "
-        << (every == 1 ? std::string("at every frame") : "every " + std::to_string(every) + " frames") << "</text>\n</svg>\n";
+        << (every == 1 ? std::string("at every frame") : "every " + std::to_string(every) + " frames") << "</text>\n"
+        << " <circle cx=\"645\" cy=\"562\" r=\"4\" fill=\"#b5461a\"/>\n"
+        << " <text id=\"start-legend\" x=\"655\" y=\"566\" fill=\"#b5461a\">the camera's place at the first frame</text>\n</svg>\n";
 }
 
 }  // namespace dorvane_host

@@ -61,8 +61,10 @@ std::string RateText(const A_Time& frame_duration) {
         text += static_cast<char>('0' + remainder / seconds);
         remainder %= seconds;
     }
+    // A whole multiple of 1001 frames makes an N·1000/1001 rate that is this
+    // very rate (1001·1000/1001 = 1000): nothing to tell apart.
     const long long ntsc = std::llround(FrameRate(frame_duration) * 1.001);
-    return ntsc > 0 && NtscRateText(ntsc) == text ? fraction : text;
+    return ntsc > 0 && ntsc % 1001 != 0 && NtscRateText(ntsc) == text ? fraction : text;
 }
 
 // The controls that are keyed, or those set once, as runs of neighbours in
@@ -122,12 +124,18 @@ std::vector<std::string> DescribePress(const ControlUids& before, const ControlU
     const std::size_t frames = recording.Frames();
     const RecordedControl& fov = recording.Control(kFov);
     if (frames == 0) {
-        lines.push_back("keyed nothing: the layer spans no frame, so " + ControlsText(true) +
-                        " hold their defaults (or what they held before), not a recording");
+        // Every press first deletes the keys a reused control held; with no
+        // frame to key, the control keeps one value, unkeyed (the host's
+        // rule for a stream that loses its last key: the value there).
+        lines.push_back("keyed nothing: the layer spans no frame; every key " + ControlsText(true) +
+                        " held was deleted, so each holds one value, unkeyed: its default if this press created it, "
+                        "its former value if it was reused (the value of its first key, if it was keyed); not a recording");
     } else {
         lines.push_back("keyed " + Count(static_cast<long long>(frames), "frame") + " into each of " +
                         ControlsText(true) + " (" + Count(static_cast<long long>(frames * KeyedCount()), "key") +
-                        ", from " + TimeText(fov.keys.front().time) + " to " + TimeText(fov.keys.back().time) + ")");
+                        (frames == 1 ? ", at " + TimeText(fov.keys.front().time)
+                                     : ", from " + TimeText(fov.keys.front().time) + " to " + TimeText(fov.keys.back().time)) +
+                        ")");
     }
     lines.push_back("set " + ControlsText(false) + " once to " + Shortest(recording.Aspect()) +
                     " (width over height), not keyed");

@@ -1,5 +1,8 @@
 #include "PressWarnings.h"
 
+#include <cmath>
+#include <utility>
+
 namespace dorvane_host {
 
 namespace {
@@ -41,17 +44,49 @@ std::vector<std::string> LookAlikes(const simhost::Project& project, const simho
     return warnings;
 }
 
+bool Finite(const simhost::Vec3& value) {
+    return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z);
+}
+
+// Values that are not numbers or are infinite: what the host reported for
+// a camera far beyond sense, which expressions would carry on unseen.
+std::vector<std::string> NonFinite(const Recording& recording) {
+    std::vector<std::string> warnings;
+    for (const RecordedControl& control : recording.controls) {
+        if (!control.found) continue;
+        std::size_t count = 0;
+        const RecordedKey* first = nullptr;
+        for (const RecordedKey& key : control.keys) {
+            if (Finite(key.value)) continue;
+            if (first == nullptr) first = &key;
+            ++count;
+        }
+        if (first != nullptr) {
+            warnings.push_back(std::string(control.name.name) + " holds " + std::to_string(count) + " of " +
+                               std::to_string(control.keys.size()) + " keys that are not finite numbers (nan or inf), "
+                               "the first at " + std::to_string(first->time.value) + "/" +
+                               std::to_string(first->time.scale) + " s: the camera there is beyond what the host can "
+                               "compute with, and expressions reading it get no usable value");
+        } else if (control.keys.empty() && !Finite(control.static_value)) {
+            warnings.push_back(std::string(control.name.name) + " holds a value that is not a finite number (nan or inf)");
+        }
+    }
+    return warnings;
+}
+
 }  // namespace
 
 std::vector<std::string> PressWarnings(const simhost::Project& project, int layer_id, const Recording& recording) {
     const simhost::Layer* layer = project.FindLayer(layer_id);
     if (layer == nullptr) return {};
     std::vector<std::string> warnings = LookAlikes(project, *layer, recording);
+    for (std::string& warning : NonFinite(recording)) warnings.push_back(std::move(warning));
     if (recording.Frames() == 0) {
         warnings.push_back("the layer spans no frame (it lasts " + std::to_string(recording.duration.value) + "/" +
                            std::to_string(recording.duration.scale) +
-                           " s), so nothing was keyed: Camera_Fov and the rows hold their defaults (or what an earlier "
-                           "control held), not a camera, and expressions reading them get those values");
+                           " s), so nothing was keyed and the keys Camera_Fov and the rows held were deleted: each "
+                           "holds one value (its default, or its former value, that of its first key if it was keyed), not a camera, and "
+                           "expressions reading them get that value at every time");
     }
     return warnings;
 }

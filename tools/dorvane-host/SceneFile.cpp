@@ -1,5 +1,6 @@
 #include "SceneFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -22,6 +23,12 @@ constexpr std::size_t kLongestName = 255;
 
 const char* const kExpectedTime = "a time {\"value\": ticks, \"scale\": ticks per second}";
 const char* const kExpectedPoint = "[x, y, z], three numbers";
+constexpr double kFarthest = 1e9;  // pixels from the origin, along any axis
+const char* const kExpectedCoordinate = "a number of pixels from -1e9 to 1e9";
+// The zoom, the distance from the camera to its image plane: below a pixel
+// the angle of view is 180 degrees to the precision of a double.
+constexpr double kLeastZoom = 1.0;
+const char* const kExpectedZoom = "a number of pixels from 1 to 1e9";
 
 std::string CameraChoices() {
     return "\"none\", a preset (" + simhost::CameraPresetNames() + ") or {\"keys\": [...]}";
@@ -79,8 +86,18 @@ std::string Shown(const json& value) {
 // A JSON pointer one step further down.
 std::string Child(const std::string& path, const std::string& key) {
     std::string escaped;
-    for (char c : key) escaped += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
-    return path + "/" + escaped;
+    escaped.reserve(path.size() + key.size() + 1);
+    escaped += path;
+    escaped += '/';
+    for (char c : key) {
+        if (c == '~' || c == '/') {
+            escaped += '~';
+            escaped += c == '~' ? '0' : '1';
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
 }
 
 std::string Child(const std::string& path, std::size_t index) { return path + "/" + std::to_string(index); }
@@ -89,13 +106,15 @@ std::string Child(const std::string& path, std::size_t index) { return path + "/
 // would otherwise be a silent default).
 class Object {
 public:
+    // The fields are checked here, once: an object is made for every key
+    // of a camera, and keeps nothing it does not need after.
     Object(const json& value, std::string path, std::initializer_list<const char*> fields)
-        : value_(value), path_(std::move(path)), fields_(fields) {
-        if (!value_.is_object()) Reject(path_, "an object with the fields " + FieldList(), value_);
+        : value_(value), path_(std::move(path)) {
+        if (!value_.is_object()) Reject(path_, "an object with the fields " + FieldList(fields), value_);
         for (const auto& item : value_.items()) {
             bool known = false;
-            for (const char* field : fields_) known = known || item.key() == field;
-            if (!known) Fail(Child(path_, item.key()), "one of the fields " + FieldList(), "an unknown field");
+            for (const char* field : fields) known = known || item.key() == field;
+            if (!known) Fail(Child(path_, item.key()), "one of the fields " + FieldList(fields), "an unknown field");
         }
     }
 
@@ -111,15 +130,14 @@ public:
     std::string Path(const char* field) const { return Child(path_, field); }
 
 private:
-    std::string FieldList() const {
+    static std::string FieldList(std::initializer_list<const char*> fields) {
         std::string list;
-        for (const char* field : fields_) list += (list.empty() ? "" : ", ") + std::string(field);
+        for (const char* field : fields) list += (list.empty() ? "" : ", ") + std::string(field);
         return list;
     }
 
     const json& value_;
     std::string path_;
-    std::vector<const char*> fields_;
 };
 
 long long Whole(const json& value, const std::string& path, long long lowest, long long highest,
@@ -139,15 +157,25 @@ double Number(const json& value, const std::string& path, const std::string& exp
 }
 
 A_Time Time(const json& value, const std::string& path, long long lowest_value = INT32_MIN) {
-    const std::string expected_value = lowest_value > 0 ? "a positive whole number of ticks below 2^31"
+    const char* const expected_value = lowest_value > 0 ? "a positive whole number of ticks below 2^31"
                                                         : "a whole number of ticks from -2^31 to 2^31-1";
-    const Object time(value, path, {"value", "scale"});
+    // "seconds" as the exports write it beside the exact time, so that a
+    // time can be pasted from an export; it must say the same time.
+    const Object time(value, path, {"value", "scale", "seconds"});
     const long long ticks = Whole(time.Required("value", expected_value), time.Path("value"), lowest_value,
                                   INT32_MAX, expected_value);
-    const std::string expected_scale = "a positive whole number of ticks per second below 2^32";
+    const char* const expected_scale = "a positive whole number of ticks per second below 2^32";
     const long long scale =
         Whole(time.Required("scale", expected_scale), time.Path("scale"), 1, UINT32_MAX, expected_scale);
-    return {static_cast<A_long>(ticks), static_cast<A_u_long>(scale)};
+    const A_Time read{static_cast<A_long>(ticks), static_cast<A_u_long>(scale)};
+    if (const json* seconds = time.Optional("seconds")) {
+        const std::string expected_seconds = "value / scale as a number, " + std::to_string(simhost::Seconds(read)) +
+                                             " (or no \"seconds\": value and scale are the time)";
+        if (!seconds->is_number() || seconds->get<double>() != simhost::Seconds(read)) {
+            Reject(time.Path("seconds"), expected_seconds, *seconds);
+        }
+    }
+    return read;
 }
 
 std::vector<double> Numbers(const json& value, const std::string& path, std::size_t count,
@@ -155,12 +183,25 @@ std::vector<double> Numbers(const json& value, const std::string& path, std::siz
     if (count == 1) return {Number(value, path, expected)};
     if (!value.is_array() || value.size() != count) Reject(path, expected, value);
     std::vector<double> numbers;
-    for (std::size_t i = 0; i < count; ++i) numbers.push_back(Number(value[i], Child(path, i), "a number"));
+    numbers.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        // The element's path is made only to name a mistake: a camera of
+        // an hour has over a million numbers.
+        const json& element = value[i];
+        if (!element.is_number() || !std::isfinite(element.get<double>())) Reject(Child(path, i), "a number", element);
+        numbers.push_back(element.get<double>());
+    }
     return numbers;
 }
 
+// A place in the composition's space, in pixels. Beyond a billion pixels
+// the camera's arithmetic loses the difference between two places (a
+// direction of length 0, or overflow to infinity) and records nonsense.
 simhost::Vec3 Point(const json& value, const std::string& path) {
     const std::vector<double> xyz = Numbers(value, path, 3, kExpectedPoint);
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (std::fabs(xyz[i]) > kFarthest) Reject(Child(path, i), kExpectedCoordinate, value[i]);
+    }
     return {xyz[0], xyz[1], xyz[2]};
 }
 
@@ -209,8 +250,7 @@ void RequireLater(const A_Time& earlier, const A_Time& later, const std::string&
     }
 }
 
-simhost::SceneCameraKey ReadCameraKey(const json& value, const std::string& path, const simhost::Scene& scene,
-                                      bool aims) {
+simhost::SceneCameraKey ReadCameraKey(const json& value, const std::string& path, double default_zoom, bool aims) {
     const Object key(value, path, {"time", "position", "point_of_interest", "orientation", "zoom"});
     simhost::SceneCameraKey read{};
     read.time = Time(key.Required("time", kExpectedTime), key.Path("time"));
@@ -226,10 +266,10 @@ simhost::SceneCameraKey ReadCameraKey(const json& value, const std::string& path
         read.pose.orientation = Point(*orientation, key.Path("orientation"));
     }
     const json* zoom = key.Optional("zoom");
-    read.pose.zoom = simhost::Camera::Default(scene.width, scene.height).PoseAt(0.0).zoom;
+    read.pose.zoom = default_zoom;
     if (zoom != nullptr) {
-        read.pose.zoom = Number(*zoom, key.Path("zoom"), "a positive number of pixels");
-        if (read.pose.zoom <= 0.0) Reject(key.Path("zoom"), "a positive number of pixels", *zoom);
+        read.pose.zoom = Number(*zoom, key.Path("zoom"), kExpectedZoom);
+        if (read.pose.zoom < kLeastZoom || read.pose.zoom > kFarthest) Reject(key.Path("zoom"), kExpectedZoom, *zoom);
     }
     return read;
 }
@@ -256,9 +296,12 @@ void ReadCamera(const json& value, const std::string& path, simhost::Scene& scen
     if (keys.empty()) Reject(keyed.Path("keys"), expected_keys, keys);
     camera.kind = simhost::SceneCamera::Kind::Keyed;
     camera.aims_at_point_of_interest = keys[0].is_object() && keys[0].contains("point_of_interest");
+    const double default_zoom = simhost::Camera::Default(scene.width, scene.height).PoseAt(0.0).zoom;
+    const std::string keys_path = keyed.Path("keys");
+    camera.keys.reserve(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        const std::string key_path = Child(keyed.Path("keys"), i);
-        camera.keys.push_back(ReadCameraKey(keys[i], key_path, scene, camera.aims_at_point_of_interest));
+        const std::string key_path = Child(keys_path, i);
+        camera.keys.push_back(ReadCameraKey(keys[i], key_path, default_zoom, camera.aims_at_point_of_interest));
         if (i > 0) RequireLater(camera.keys[i - 1].time, camera.keys[i].time, Child(key_path, "time"));
     }
 }
@@ -311,6 +354,12 @@ simhost::SceneEffect ReadEffect(const json& value, const std::string& path, cons
         read.value = Numbers(*static_value, effect.Path("value"), static_cast<std::size_t>(components), shape);
     }
     if (const json* keys = effect.Optional("keys")) {
+        // A keyed control takes its value from its keys: a value beside
+        // them would be ignored unseen.
+        if (effect.Optional("value") != nullptr) {
+            Fail(effect.Path("value"), "no value beside \"keys\" (a keyed control's value comes from its keys)",
+                 Shown(*effect.Optional("value")));
+        }
         Array(*keys, effect.Path("keys"), "a list of keys {\"time\": ..., \"value\": ...}");
         for (std::size_t i = 0; i < keys->size(); ++i) {
             const Object key((*keys)[i], Child(effect.Path("keys"), i), {"time", "value"});
@@ -324,62 +373,104 @@ simhost::SceneEffect ReadEffect(const json& value, const std::string& path, cons
     return read;
 }
 
-// A parser callback that refuses an object naming a field twice, which the
-// JSON library would otherwise read as its last value, unseen. It follows
+// The JSON library's reader of the parse's events into a document, with
+// one check on the way: an object naming a field twice, which the library
+// would otherwise read as its last value, unseen, is refused. It follows
 // the parse to say where: each open object or list and the field or index
-// it is at.
-class RefuseRepeatedFields {
+// it is at. (The library's parse with a callback would do as much, but it
+// looks through the whole list around every object it closes, which makes a
+// camera of n keys cost n^2.)
+class ReadRefusingRepeatedFields {
 public:
-    bool operator()(int depth, json::parse_event_t event, json& parsed) {
-        switch (event) {
-            case json::parse_event_t::object_start:
-            case json::parse_event_t::array_start:
-                if (depth >= kDeepestNesting) {
-                    Fail(Path(), "objects and lists nested at most " + std::to_string(kDeepestNesting) + " deep",
-                         "deeper nesting");
-                }
-                open_.push_back({event == json::parse_event_t::object_start, {}, {}, 0});
-                break;
-            case json::parse_event_t::key: {
-                Level& level = open_.back();
-                level.field = parsed.get<std::string>();
-                if (!level.fields.insert(level.field).second) {
-                    Fail(Path(), "each field once in its object", "\"" + level.field + "\" a second time");
-                }
-                break;
-            }
-            case json::parse_event_t::object_end:
-            case json::parse_event_t::array_end:
-                open_.pop_back();
-                Counted();
-                break;
-            case json::parse_event_t::value:
-                Counted();
-                break;
+    explicit ReadRefusingRepeatedFields(json& root) : document_(root) {}
+
+    bool null() { return Counted() && document_.null(); }
+    bool boolean(bool value) { return Counted() && document_.boolean(value); }
+    bool number_integer(json::number_integer_t value) { return Counted() && document_.number_integer(value); }
+    bool number_unsigned(json::number_unsigned_t value) { return Counted() && document_.number_unsigned(value); }
+    bool number_float(json::number_float_t value, const json::string_t& text) {
+        return Counted() && document_.number_float(value, text);
+    }
+    bool string(json::string_t& value) { return Counted() && document_.string(value); }
+    bool binary(json::binary_t& value) { return Counted() && document_.binary(value); }
+    bool start_object(std::size_t size) { return Open(true) && document_.start_object(size); }
+    bool start_array(std::size_t size) { return Open(false) && document_.start_array(size); }
+    bool end_object() { return Close() && document_.end_object(); }
+    bool end_array() { return Close() && document_.end_array(); }
+    template <typename Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& error) {
+        return document_.parse_error(position, token, error);  // throws it
+    }
+    bool key(json::string_t& field) {
+        if (!document_.key(field)) return false;
+        Level& level = open_[depth_ - 1];
+        constexpr std::size_t kFew = 16;
+        bool repeated = false;
+        const auto named = level.fields.begin() + static_cast<std::ptrdiff_t>(level.named);
+        if (level.named < kFew) {
+            repeated = std::find(level.fields.begin(), named, field) != named;
+        } else {
+            if (level.many.empty()) level.many.insert(level.fields.begin(), named);
+            repeated = !level.many.insert(field).second;
         }
+        // Into a name kept from an earlier object where there is one, so
+        // that its memory is used again.
+        if (level.named == level.fields.size()) level.fields.emplace_back();
+        level.fields[level.named++] = field;
+        if (repeated) Fail(Path(), "each field once in its object", "\"" + field + "\" a second time");
         return true;
     }
 
     // Where the parse is: the field or element being read.
     std::string Path() const {
         std::string path;
-        for (const Level& level : open_) path = level.object ? Child(path, level.field) : Child(path, level.index);
+        for (std::size_t i = 0; i < depth_; ++i) {
+            const Level& level = open_[i];
+            if (!level.object) {
+                path = Child(path, level.index);
+            } else if (level.named > 0) {
+                path = Child(path, level.fields[level.named - 1]);
+            }
+        }
         return path;
     }
 
 private:
+    // An open object or list. Levels are kept once made, so that a scene
+    // of many small objects does not make and free their lists each time.
     struct Level {
-        bool object;
-        std::set<std::string> fields;
-        std::string field;  // of an object: the field being read
-        std::size_t index;  // of a list: the element being read
+        bool object = false;
+        std::vector<std::string> fields;  // of an object: the fields named so far, the first `named` of these
+        std::size_t named = 0;
+        std::set<std::string> many;       // the same, once there are more than a scene's objects have
+        std::size_t index = 0;            // of a list: the element being read
     };
 
-    void Counted() {
-        if (!open_.empty() && !open_.back().object) ++open_.back().index;
+    bool Open(bool object) {
+        if (depth_ >= static_cast<std::size_t>(kDeepestNesting)) {
+            Fail(Path(), "objects and lists nested at most " + std::to_string(kDeepestNesting) + " deep",
+                 "deeper nesting");
+        }
+        if (depth_ == open_.size()) open_.emplace_back();
+        Level& level = open_[depth_++];
+        level.object = object;
+        level.named = 0;
+        level.many.clear();
+        level.index = 0;
+        return true;
+    }
+    bool Close() {
+        --depth_;
+        return Counted();
+    }
+    bool Counted() {
+        if (depth_ > 0 && !open_[depth_ - 1].object) ++open_[depth_ - 1].index;
+        return true;
     }
 
+    nlohmann::detail::json_sax_dom_parser<json> document_;
     std::vector<Level> open_;
+    std::size_t depth_ = 0;
 };
 
 std::string FileStem(const std::string& path) {
@@ -394,11 +485,9 @@ std::string FileStem(const std::string& path) {
 simhost::Scene ParseScene(const std::string& text, const std::string& fallback_name,
                           const simhost::Project& host_project) {
     json root;
-    RefuseRepeatedFields fields;
+    ReadRefusingRepeatedFields reader(root);
     try {
-        root = json::parse(text, [&fields](int depth, json::parse_event_t event, json& parsed) {
-            return fields(depth, event, parsed);
-        });
+        json::sax_parse(text, &reader);
     } catch (const json::out_of_range& e) {
         // A number the library reads as a double, but too large for one:
         // the library's words quote it, between the first and last quote.
@@ -406,7 +495,7 @@ simhost::Scene ParseScene(const std::string& text, const std::string& fallback_n
         const std::size_t first = what.find('\''), last = what.rfind('\'');
         std::string number = first < last ? what.substr(first + 1, last - first - 1) : "a number";
         if (number.size() > kLongestShown) number = number.substr(0, kLongestShown - 3) + "...";
-        Fail(fields.Path(), "a number within a double's range", number);
+        Fail(reader.Path(), "a number within a double's range", number);
     } catch (const json::parse_error& e) {
         // The library's own words, less its exception tag.
         std::string what = e.what();
@@ -417,7 +506,14 @@ simhost::Scene ParseScene(const std::string& text, const std::string& fallback_n
     const Object top(root, "", {"name", "composition", "layer", "camera", "effects"});
     simhost::Scene scene;
     scene.name = fallback_name;
-    if (const json* name = top.Optional("name")) scene.name = Text(*name, top.Path("name"), "a text");
+    if (const json* name = top.Optional("name")) {
+        // One line: it heads the summary, the exports and the plot.
+        const std::string expected_name = "a text of one line, without control characters";
+        scene.name = Text(*name, top.Path("name"), expected_name);
+        for (char c : scene.name) {
+            if (static_cast<unsigned char>(c) < ' ' || c == '\x7f') Reject(top.Path("name"), expected_name, *name);
+        }
+    }
     ReadComposition(top.Required("composition", "the composition's width, height and frame_duration"),
                     top.Path("composition"), scene);
     ReadLayer(top.Required("layer", "the layer's duration (and optionally in_point and start)"), top.Path("layer"),

@@ -19,6 +19,7 @@
 #include "HostNames.h"
 #include "PendingFile.h"
 #include "Plot.h"
+#include "PressLimits.h"
 #include "PressProgress.h"
 #include "PressReport.h"
 #include "PressWarnings.h"
@@ -36,10 +37,6 @@ namespace {
 using namespace dorvane_host;
 
 constexpr int kBadInput = 2;
-// The most frames a press is asked to key: four and a half hours at 60
-// fps. Beyond it a scene or an option would keep the program busy for
-// minutes and its five controls' keys would fill gigabytes.
-constexpr long long kMostFrames = 1000000;
 
 // The files the run writes, made before the press so that a name that
 // cannot be written is found first, and given their names once written.
@@ -84,9 +81,15 @@ int Fail(const char* step, PF_Err err) {
 
 // The six controls after the press the exports hold: the last one.
 void PrintControls(const Recording& recording, int press, bool undo) {
-    std::printf("\nControls after press %d%s:\n", press,
-                undo ? ", as the exports hold them (the undo comes after)" : "");
-    std::printf("%-14s %-22s %-4s %6s  %-36s %s\n", "Control", "Kind", "On", "Keys", "First", "Last");
+    // Through std::cout, which goes to standard error when an export has
+    // standard output.
+    const auto print = [](const char* format, auto... values) {
+        char line[512];
+        std::snprintf(line, sizeof(line), format, values...);
+        std::cout << line;
+    };
+    print("\nControls after press %d%s:\n", press, undo ? ", as the exports hold them (the undo comes after)" : "");
+    print("%-14s %-22s %-4s %6s  %-36s %s\n", "Control", "Kind", "On", "Keys", "First", "Last");
     auto text = [](const RecordedControl& control, const simhost::Vec3& value) {
         if (!control.three_d) {
             const std::string number = ReadableNumber(value.x, 16, 9);
@@ -94,8 +97,8 @@ void PrintControls(const Recording& recording, int press, bool undo) {
             if (control.name.name != std::string(kControls[kFov].name)) return number;
             return number + " rad (" + ReadableNumber(Degrees(value.x), 10, 3) + " deg)";
         }
-        return "(" + ReadableNumber(value.x, 11, 4) + ", " + ReadableNumber(value.y, 11, 4) + ", " +
-               ReadableNumber(value.z, 11, 4) + ")";
+        return "(" + RowNumber(value.x, 11, 4) + ", " + RowNumber(value.y, 11, 4) + ", " + RowNumber(value.z, 11, 4) +
+               ")";
     };
     const bool recorded = recording.Frames() > 0;
     for (const RecordedControl& control : recording.controls) {
@@ -104,12 +107,12 @@ void PrintControls(const Recording& recording, int press, bool undo) {
         const char* unkeyed = control.name.name == std::string(kControls[kAspect].name) || recorded
                                   ? "(one value, not keyed)"
                                   : "(not recorded: no frame)";
-        std::printf("%-14s %-22s %-4s %6zu  %-36s %s\n", control.name.name, control.name.kind,
+        print("%-14s %-22s %-4s %6zu  %-36s %s\n", control.name.name, control.name.kind,
                     control.enabled ? "on" : "off", control.keys.size(),
                     text(control, keyed ? control.keys.front().value : control.static_value).c_str(),
                     keyed ? text(control, control.keys.back().value).c_str() : unkeyed);
     }
-    std::printf("\n");
+    std::cout << "\n";
 }
 
 // Writes every file asked for, then gives them their names together: a
@@ -158,21 +161,15 @@ simhost::Scene LoadScene(const Options& options, const simhost::Project& project
     if (options.in_point) {
         apply("--in-point", std::to_string(*options.in_point), {std::nullopt, std::nullopt, options.in_point});
     }
-    const long long frames = FramesInSpan(scene.duration, scene.frame_duration);
-    if (frames > kMostFrames) {
-        const std::string most = std::to_string(kMostFrames);
-        const std::string found = Count(frames, "frame") + " of " + std::to_string(scene.frame_duration.value) + "/" +
-                                  std::to_string(scene.frame_duration.scale) + " s";
-        if (options.frames) {
-            throw OptionError("--frames", std::to_string(*options.frames),
-                              "expected at most " + most + " frames, the most a press keys");
-        }
-        if (options.frame_duration) {
-            throw OptionError("--fps", options.fps,
-                              "the layer would span " + found + ", more than the " + most + " a press keys");
-        }
-        throw CommandLineError(options.scene_file + ": /layer/duration: expected a layer of at most " + most +
-                               " frames (the most a press keys), found " + found);
+    // Checked as the effect checks it: a span it would refuse is named
+    // here, with the option or the field that asks for it.
+    if (const std::optional<std::string> refusal = SpanRefusal(scene)) {
+        const std::string reason = "the layer cannot be pressed: " + *refusal;
+        if (options.frames) throw OptionError("--frames", std::to_string(*options.frames), reason);
+        if (options.frame_duration) throw OptionError("--fps", options.fps, reason);
+        if (options.in_point) throw OptionError("--in-point", std::to_string(*options.in_point), reason);
+        throw CommandLineError((options.scene_file.empty() ? std::string("the built-in scene") : options.scene_file) +
+                               ": /layer: " + reason);
     }
     return scene;
 }
@@ -200,7 +197,8 @@ int Summarise(const Options& options, simhost::Host& host, const simhost::Scene&
     Line("Flags:", OutFlagNames(static_cast<A_u_long>(setup.out_flags)));
     Line("Flags 2:", OutFlag2Names(static_cast<A_u_long>(setup.out_flags2)));
     Lines("Registers as:", {"\"" + host.state().Registrations().back() + "\", plug-in id " + std::to_string(host.state().LastPluginId()),
-                            "(the name the effect registers under with the host: a name, not an error report)"});
+                            "(the name the effect registers under with the host, fixed by the effect's design: a name, "
+                            "not an error report, and shown to nobody)"});
 
     const PF_Err params_err = host.ParamsSetup();
     if (params_err) return Fail("Parameter set-up", params_err);
@@ -228,12 +226,16 @@ int Summarise(const Options& options, simhost::Host& host, const simhost::Scene&
             PressProgress progress(host, FramesInSpan(scene.duration, scene.frame_duration), terminal, stderr);
             err = host.UserChangedParam(1);
         }
-        if (err) return Fail("Create Controls", err);
+        if (err) {
+            std::cerr << "Create Controls failed: " << PressErrorText(err) << "\n";
+            return 1;
+        }
         recording = ReadRecording(host.state().project(), layer_id, scene.name);
         std::vector<std::string> lines = DescribePress(before, ClaimedControls(host.state().project(), layer_id), recording);
         const std::size_t new_steps = host.state().undo().Steps().size() - steps;
         lines.push_back(new_steps == 1 ? "as one undo step, \"" + host.state().undo().Steps().back().label +
-                                             "\" (what the host's Edit menu offers to undo)"
+                                             "\" (what the host's Edit menu offers to undo; the label, first "
+                                             "word included, is fixed by the effect's design, not made from its name)"
                                        : "as " + Count(static_cast<long long>(new_steps), "undo step"));
         if (options.trace) {
             lines.push_back(Count(static_cast<long long>(host.state().trace().Size() - calls), "call") +

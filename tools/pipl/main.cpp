@@ -60,18 +60,25 @@ void Write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     Write(path, bytes.data(), bytes.size());
 }
 
+const char* const kUsage =
+    "usage: dorvane-pipl [--arm64] [--windows-list FILE] [--windows-rc FILE] [--mac-rsrc FILE] "
+    "[--info-plist FILE --executable NAME] [--pkginfo FILE]\n"
+    "       dorvane-pipl --print PLUGIN     (a .aex, a .rsrc or a .plugin bundle)\n";
+
 int Usage(const char* problem) {
-    std::fprintf(stderr,
-                 "dorvane-pipl: %s\nusage: dorvane-pipl [--arm64] [--windows-list FILE] "
-                 "[--windows-rc FILE] [--mac-rsrc FILE] [--info-plist FILE --executable NAME] "
-                 "[--pkginfo FILE]\n       dorvane-pipl --print PLUGIN\n",
-                 problem);
+    std::fprintf(stderr, "dorvane-pipl: %s\n%s", problem, kUsage);
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Run without a file to write it would do nothing and say nothing.
+    if (argc == 1) return Usage("nothing to do: name the files to write, or --print a plug-in");
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (argc >= 2 && std::string_view(argv[1]) == "--print") {
         if (argc != 3) return Usage("--print takes one plug-in and nothing else");
         return pipl::PrintPropertyList(argv[2], std::cout, std::cerr);
