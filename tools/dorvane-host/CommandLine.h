@@ -30,7 +30,15 @@ struct ValidateOptions {
     bool list = false;
     int level = 0;                      // the last level run; 0: all
     std::optional<std::uint64_t> seed;  // drawn afresh, and printed, when not given
+    double timeout_seconds = kDefaultCheckTimeout;  // a check's process is ended past it
+    bool in_process = false;            // every check in this process, for debuggers and sanitizers
+    // The validator's own child, started to run one check: its name and
+    // where its progress and result go (IsolatedCheck.h).
+    std::string child_check, child_files;
     bool Requested() const { return validate || list; }
+
+    // Far above the longest check's time in the slowest build.
+    static constexpr double kDefaultCheckTimeout = 600;
 };
 
 struct Options {
