@@ -116,15 +116,21 @@ void LimitRecordedOneMoreRefused(const CheckContext& context) {
 // time, each batch ending committed with every key valued.
 class KeysAtReferenceTimes : public simhost::KeySink {
 public:
-    KeysAtReferenceTimes(const ExactSpan& exact, std::uint64_t frames) : exact_(exact), frames_(frames) {}
+    KeysAtReferenceTimes(const ExactSpan& exact, std::uint64_t frames)
+        : exact_(exact), reference_(exact), frames_(frames) {}
 
     void KeyAdded(const simhost::StreamTarget& stream, std::uint64_t index, const A_Time& time,
                   AEGP_LTimeMode mode) override {
         if (!first_fault_.empty()) return;
         if (index != frame_) {
-            // The batches take their keys frame by frame, in turn.
+            // The batches take their keys frame by frame, in turn: a key of
+            // a frame other than the next one is out of place.
+            if (index != frame_ + 1) {
+                first_fault_ = "key " + std::to_string(index) + " where key " + std::to_string(frame_ + 1) + " was due";
+                return;
+            }
             frame_ = index;
-            expected_ = {static_cast<A_long>(exact_.Ticks(index).value_or(0)), exact_.Scale()};
+            expected_ = {static_cast<A_long>(reference_.Next().value_or(0)), exact_.Scale()};
         }
         if (time.value != expected_.value || time.scale != expected_.scale || mode != AEGP_LTimeMode_CompTime) {
             first_fault_ = "key " + std::to_string(index) + " of the control at parameter " +
@@ -154,6 +160,7 @@ public:
 
 private:
     const ExactSpan& exact_;
+    ExactSpan::InTurn reference_;
     const std::uint64_t frames_;
     std::uint64_t frame_ = ~std::uint64_t{0};
     A_Time expected_{};

@@ -1,3 +1,8 @@
+# The exact reference of a span walked in turn, as the three-hour check
+# walks it, against the reference worked out sample by sample.
+dorvane_test_program(exact_span_tests validator/ExactSpanTest.cpp)
+target_link_libraries(exact_span_tests PRIVATE dorvane_validator GTest::gtest_main)
+
 # The validator against plug-ins that take their process down: natively,
 # each fault in turn (ValidateCommandTest.cpp); under Wine, the .aex that
 # crashes, whose death the validator must name in Windows' terms.
