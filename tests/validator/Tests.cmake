@@ -21,7 +21,7 @@ if(TARGET validate_command_tests)
 endif()
 
 if(WIN32 AND TARGET dorvane-host)
-    add_library(DorvanePlantedCrash MODULE PlantedFaultPlugin.cpp "${DORVANE_WINDOWS_RESOURCE_SCRIPT}")
+    add_library(DorvanePlantedCrash MODULE validator/PlantedFaultPlugin.cpp "${DORVANE_WINDOWS_RESOURCE_SCRIPT}")
     target_link_libraries(DorvanePlantedCrash PRIVATE hostapi)
     target_compile_definitions(DorvanePlantedCrash PRIVATE DORVANE_PLANTED_FAULT=3
                                DORVANE_REAL_PLUGIN_PATH="$<TARGET_FILE:Dorvane>")
