@@ -8,7 +8,7 @@
 //     kept instead, a leaked stream reference;
 //   DORVANE_PLANTED_FAULT == 2: the layer's duration reads one frame
 //     short, so a press keys one frame too few;
-//   DORVANE_PLANTED_FAULT == 3: the press writes through a null pointer
+//   DORVANE_PLANTED_FAULT == 3: the press writes where no memory is
 //     right after its first keyframe is added;
 //   DORVANE_PLANTED_FAULT == 4: smart pre-render never returns;
 //   DORVANE_PLANTED_FAULT == 5: the press throws out of the entry point;
@@ -22,6 +22,7 @@
 #endif
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -86,7 +87,9 @@ A_Err DurationOneFrameShort(AEGP_LayerH layer, AEGP_LTimeMode mode, A_Time* dura
 A_Err AddKeyframeThenCrash(AEGP_AddKeyframesInfoH batch, AEGP_LTimeMode mode, const A_Time* time, A_long* index) {
     // The host's own function, straight: its call is the last the host sees.
     State().real_keys->AEGP_AddKeyframes(batch, mode, time, index);
-    int* volatile nowhere = nullptr;
+    // Not through null: Wine, run as root, maps the page at address 0.
+    // The top page of the address space is never the process's own.
+    int* volatile nowhere = reinterpret_cast<int*>(~std::uintptr_t{0} - 4095);
     *nowhere = 1;
     return A_Err_NONE;
 }
