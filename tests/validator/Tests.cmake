@@ -20,15 +20,15 @@ if(TARGET validate_command_tests)
     endif()
 endif()
 
-if(WIN32 AND TARGET dorvane-host)
+# Built with mingw-w64 alone: the Visual Studio build, on a hosted runner,
+# has not been tried with it.
+if(MINGW AND TARGET dorvane-host)
     add_library(DorvanePlantedCrash MODULE validator/PlantedFaultPlugin.cpp "${DORVANE_WINDOWS_RESOURCE_SCRIPT}")
     target_link_libraries(DorvanePlantedCrash PRIVATE hostapi)
     target_compile_definitions(DorvanePlantedCrash PRIVATE DORVANE_PLANTED_FAULT=3
                                DORVANE_REAL_PLUGIN_PATH="$<TARGET_FILE:Dorvane>")
     set_target_properties(DorvanePlantedCrash PROPERTIES PREFIX "" SUFFIX ".aex")
-    if(MINGW)
-        target_link_options(DorvanePlantedCrash PRIVATE -static -static-libgcc -static-libstdc++)
-    endif()
+    target_link_options(DorvanePlantedCrash PRIVATE -static -static-libgcc -static-libstdc++)
     dorvane_warnings(DorvanePlantedCrash)
     add_dependencies(DorvanePlantedCrash Dorvane DorvaneRegistration)
     add_test(NAME dorvane_host_survives_a_crashing_plugin
