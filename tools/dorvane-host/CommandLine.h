@@ -37,8 +37,14 @@ struct ValidateOptions {
     std::string child_check, child_files;
     bool Requested() const { return validate || list; }
 
-    // Far above the longest check's time in the slowest build.
+    // Far above the longest check's time (the three-hour walk): 12 s in an
+    // optimised build on a loaded 2-core machine, over 10 minutes in an
+    // unoptimised one.
+#ifdef NDEBUG
     static constexpr double kDefaultCheckTimeout = 600;
+#else
+    static constexpr double kDefaultCheckTimeout = 3600;
+#endif
 };
 
 struct Options {
