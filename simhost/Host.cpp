@@ -90,7 +90,14 @@ PF_Err Host::Send(PF_Cmd cmd, void* extra, SmartRenderSession* render_pass) {
     if (!context_.Params().empty()) params[1] = &context_.Params().front().def;
     PF_LayerDef output;
     std::memset(&output, 0, sizeof(output));
-    const PF_Err err = entry_(cmd, &in_, &out_, params, &output, extra);
+    PF_Err err = PF_Err_NONE;
+    try {
+        err = entry_(cmd, &in_, &out_, params, &output, extra);
+    } catch (const std::exception& e) {
+        throw EffectThrew("an exception escaped the entry point during " + CommandName(cmd) + ": " + e.what());
+    } catch (...) {
+        throw EffectThrew("an exception of unknown type escaped the entry point during " + CommandName(cmd));
+    }
     FinishCommand(cmd, err);
     return err;
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,6 +22,13 @@ namespace simhost {
 
 class SmartRenderSession;
 
+// An exception the effect let out of its entry point, which a host written
+// in C cannot catch: caught at the border and named, for the caller.
+class EffectThrew : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class Host {
 public:
     // Loads the plug-in library and resolves its entry point; throws
@@ -34,7 +42,8 @@ public:
     Host& operator=(const Host&) = delete;
 
     // Sends one command through the entry point and returns its result; a
-    // render pass names the session whose callbacks answer it.
+    // render pass names the session whose callbacks answer it. Throws
+    // EffectThrew when an exception comes out of the entry point.
     PF_Err Send(PF_Cmd cmd, void* extra = nullptr, SmartRenderSession* render_pass = nullptr);
     // Calls a routine the effect handed the host outside the entry point
     // (a deletion function, say), with the host answering its callbacks and

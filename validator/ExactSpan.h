@@ -63,6 +63,69 @@ public:
         return ticks.ToInt64();
     }
 
+    // Ticks(0), Ticks(1), ... in turn, each found from the one before by
+    // additions alone, without Ticks()'s divisions: for walks of millions of
+    // frames. With N = numerator and D = denominator it keeps N = q D + r
+    // (0 <= r < D) and r scale = F D + G (0 <= G < D), so that
+    // scale N / D = q scale + F + G / D.
+    class InTurn {
+    public:
+        explicit InTurn(const ExactSpan& span)
+            : scale_(static_cast<std::int64_t>(span.scale_)), denominator_(span.denominator_) {
+            FloorDivide(span.lo_, q_, r_);
+            SplitScaled(r_, f_, g_);
+            FloorDivide(span.step_, step_q_, step_r_);
+            SplitScaled(step_r_, step_f_, step_g_);
+        }
+
+        // The ticks of the next sample, as Ticks(k) gives them.
+        std::optional<std::int64_t> Next() {
+            // Truncated toward zero: the floor, plus one for a negative value
+            // with a fraction.
+            Int128 ticks = q_ * scale_ + f_;
+            if (ticks.Negative() && g_ != Int128(0)) ticks = ticks + Int128(1);
+            Advance();
+            const Int128 far = Int128(std::int64_t{1} << 40);
+            if (ticks > far || ticks < -far) return std::nullopt;
+            return ticks.ToInt64();
+        }
+
+    private:
+        void Advance() {
+            q_ = q_ + step_q_;
+            r_ = r_ + step_r_;
+            f_ = f_ + step_f_;
+            g_ = g_ + step_g_;
+            if (g_ >= denominator_) {
+                g_ = g_ - denominator_;
+                f_ = f_ + Int128(1);
+            }
+            if (r_ >= denominator_) {
+                r_ = r_ - denominator_;
+                q_ = q_ + Int128(1);
+                f_ = f_ - scale_;
+            }
+        }
+        void FloorDivide(const Int128& n, Int128& q, Int128& r) const {
+            q = n / denominator_;
+            r = n % denominator_;
+            if (r.Negative()) {
+                r = r + denominator_;
+                q = q - Int128(1);
+            }
+        }
+        // 0 <= r < D: r scale < 2^128, divided as unsigned.
+        void SplitScaled(const Int128& r, Int128& f, Int128& g) const {
+            const Int128 scaled = r * scale_;
+            f = Int128::UnsignedQuotient(scaled, denominator_);
+            g = scaled - f * denominator_;
+        }
+
+        Int128 scale_, denominator_;
+        Int128 q_, r_, f_, g_;
+        Int128 step_q_, step_r_, step_f_, step_g_;
+    };
+
 private:
     Int128 Numerator(std::uint64_t k) const { return lo_ + Int128(static_cast<std::int64_t>(k)) * step_; }
 

@@ -17,6 +17,10 @@ struct CheckResult {
     double seconds = 0.0;
     std::string expected;  // on failure
     std::string found;
+    // For a check that ended without a verdict of its own (an exception
+    // from the plug-in, a crash, a hang): the last host call the plug-in
+    // made, from the host's trace.
+    std::string last_host_call;
 };
 
 // Runs every check of level `max_level` or below; `on_result` hears of each

@@ -111,31 +111,83 @@ void LimitRecordedOneMoreRefused(const CheckContext& context) {
     RequireRefusedUnrecorded(bench, kTooManySamples, "a span one sample over the limit");
 }
 
+// Every key checked against the exact reference as the effect hands it
+// over, none kept: key k of each batch at frame k's time, in composition
+// time, each batch ending committed with every key valued.
+class KeysAtReferenceTimes : public simhost::KeySink {
+public:
+    KeysAtReferenceTimes(const ExactSpan& exact, std::uint64_t frames)
+        : exact_(exact), reference_(exact), frames_(frames) {}
+
+    void KeyAdded(const simhost::StreamTarget& stream, std::uint64_t index, const A_Time& time,
+                  AEGP_LTimeMode mode) override {
+        if (!first_fault_.empty()) return;
+        if (index != frame_) {
+            // The batches take their keys frame by frame, in turn: a key of
+            // a frame other than the next one is out of place.
+            if (index != frame_ + 1) {
+                first_fault_ = "key " + std::to_string(index) + " where key " + std::to_string(frame_ + 1) + " was due";
+                return;
+            }
+            frame_ = index;
+            expected_ = {static_cast<A_long>(reference_.Next().value_or(0)), exact_.Scale()};
+        }
+        if (time.value != expected_.value || time.scale != expected_.scale || mode != AEGP_LTimeMode_CompTime) {
+            first_fault_ = "key " + std::to_string(index) + " of the control at parameter " +
+                           std::to_string(stream.param_index) + " of effect " + std::to_string(stream.effect_uid) +
+                           " at " + Describe(time) + (mode == AEGP_LTimeMode_CompTime ? "" : " in layer time") +
+                           ", where the reference has " + Describe(expected_) + " in composition time";
+        }
+        ++keys_;
+    }
+
+    void BatchEnded(const simhost::StreamTarget&, std::uint64_t keys, std::uint64_t valued, bool committed) override {
+        if (!first_fault_.empty()) return;
+        if (!committed || keys != frames_ || valued != keys) {
+            first_fault_ = "a batch ended " + std::string(committed ? "committed" : "discarded") + " with " +
+                           std::to_string(keys) + " keys, " + std::to_string(valued) + " valued";
+        }
+        ++batches_;
+    }
+
+    // Ends the check unless `batches` batches each took every frame's key
+    // at its exact time.
+    void Require(std::size_t batches) const {
+        validator::Require(first_fault_.empty(), "every key at the exact reference's time", first_fault_);
+        RequireEqual(batches_, batches, "batches committed:");
+        RequireEqual(keys_, batches * frames_, "keys added:");
+    }
+
+private:
+    const ExactSpan& exact_;
+    ExactSpan::InTurn reference_;
+    const std::uint64_t frames_;
+    std::uint64_t frame_ = ~std::uint64_t{0};
+    A_Time expected_{};
+    std::uint64_t keys_ = 0;
+    std::size_t batches_ = 0;
+    std::string first_fault_;
+};
+
 void ThreeHoursAt999FpsWalked(const CheckContext& context) {
     PressBench bench(context.plugin_path);
     const A_Time in_point{0, 999}, duration{10789200, 999}, frame{1, 999};
     bench.SetSpan(in_point, duration, frame);
     const ExactSpan exact(in_point, duration, frame);
-    RequireEqual(exact.CountUpTo(kMaxSamples), 10789200u, "samples in the reference:");
-    // Recording all 54 million keys would take minutes and gigabytes; the
-    // first ten seconds are walked and checked, then a failed camera query
-    // ends the press the way any failure does.
-    constexpr int kWalked = 9990;
-    bench.host.state().faults().FailOperation("AEGP_GetEffectCameraMatrix", kWalked + 2, kInjected);
+    const std::uint64_t frames = exact.CountUpTo(kMaxSamples);
+    RequireEqual(frames, 10789200u, "samples in the reference:");
+    // 54 million keys and a quarter of a billion host calls: each key is
+    // checked as it comes and none is kept, nor any call.
+    KeysAtReferenceTimes keys(exact, frames);
+    bench.host.state().SendKeysTo(&keys);
+    bench.host.state().trace().SetRecording(false);
     const std::string before = bench.Dump();
     const std::size_t steps_before = bench.UndoSteps();
-    RequireEqual(bench.host.UserChangedParam(1), kInjected, "the failed query's error from the press:");
-    const std::vector<simhost::HostCall> queries = bench.host.state().trace().CallsOf("AEGP_GetEffectCameraMatrix");
-    RequireEqual(queries.size(), static_cast<std::size_t>(kWalked + 2), "camera queries:");
-    for (int k = 0; k <= kWalked; ++k) {
-        const A_Time time = queries[static_cast<std::size_t>(k) + 1].args.at(1).AsTime();
-        const A_Time expected{static_cast<A_long>(exact.Ticks(static_cast<std::uint64_t>(k)).value_or(0)),
-                              exact.Scale()};
-        Require(time.value == expected.value && time.scale == expected.scale,
-                "frame " + std::to_string(k) + " queried at " + Describe(expected), Describe(time));
-    }
-    RequireEqual(bench.host.state().trace().Count("AEGP_AddKeyframes"), static_cast<std::size_t>(5 * kWalked),
-                 "keys added before the failure:");
+    bench.Press();
+    bench.host.state().SendKeysTo(nullptr);
+    std::size_t keyed = 0;
+    for (const ControlSpec& control : kControls) keyed += control.keyed ? 1 : 0;
+    keys.Require(keyed);
     RequireNothingHeld(bench.host, "after the walk");
     RequireUndoRestores(bench, before, steps_before);
 }
@@ -152,10 +204,12 @@ std::vector<Check> SpanChecks() {
          "A span of 68 years at 1000 fps is refused within a second, before any key, holding nothing.",
          AbsurdSpanRefusedQuickly},
         {"spans.limit", 5,
-         "A span of exactly 2^24 frames is recorded and one frame more is refused.", LimitRecordedOneMoreRefused},
+         "A span of exactly 2^24 frames is accepted and its recording begins (a failed first camera query then "
+         "ends it, holding nothing); one frame more is refused before any key.",
+         LimitRecordedOneMoreRefused},
         {"spans.three-hours-at-999fps", 5,
-         "A three-hour layer at 999 fps is accepted and walked at the exact frame times for its first ten "
-         "seconds, then a failed query ends it holding nothing.",
+         "A three-hour layer at 999 fps is recorded whole: all 10,789,200 frames keyed at the exact "
+         "reference's times, each key checked as it is added and none kept, holding nothing after.",
          ThreeHoursAt999FpsWalked},
     };
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace simhost {
 
@@ -85,6 +86,13 @@ TraceArg ServiceContext::NameOf(const PF_EffectWorld* world) const {
 }
 
 void ServiceContext::Begin(std::string label, SmartRenderSession* render_pass) {
+    noted_ = NotedCalls();
+    if (noted_ != nullptr) {
+        const std::size_t length = std::min(label.size(), sizeof(noted_->command) - 1);
+        std::memcpy(noted_->command, label.data(), length);
+        noted_->command[length] = '\0';
+        noted_->op = -1;
+    }
     trace_.Start(std::move(label));
     calls_ = 0;
     acquisitions_ = 0;

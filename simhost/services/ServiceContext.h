@@ -14,6 +14,7 @@
 #include "AE_Effect.h"
 #include "AE_GeneralPlug.h"
 #include "bookkeeping/Faults.h"
+#include "bookkeeping/LastCallRecord.h"
 #include "bookkeeping/Ledger.h"
 #include "bookkeeping/Trace.h"
 #include "project/Project.h"
@@ -23,6 +24,7 @@
 #include "services/SuiteDirectory.h"
 #include "state/HandleStore.h"
 #include "state/KeyframeBatches.h"
+#include "state/KeySink.h"
 #include "state/References.h"
 #include "state/TokenStore.h"
 #include "state/UndoHistory.h"
@@ -100,6 +102,10 @@ public:
     // Told the name of every host call as it is made, for progress reports;
     // an empty function stops it.
     void ObserveCalls(std::function<void(std::string_view op)> observer) { observer_ = std::move(observer); }
+    // Keys go to `sink` from now on instead of into batches and streams
+    // (state/KeySink.h); null keeps them again. The sink outlives its use.
+    void SendKeysTo(KeySink* sink) { key_sink_ = sink; }
+    KeySink* KeysSentTo() const { return key_sink_; }
 
     // --- the serving helpers' part
 
@@ -112,6 +118,7 @@ public:
         ++calls_;
         const int op_call = ++op_calls_[static_cast<std::size_t>(op)];
         if (observer_) observer_(OpName(op));
+        if (noted_ != nullptr) noted_->op = static_cast<std::int32_t>(op);
         if (trace_.Recording()) {
             trace_.Record(OpName(op), make_args(), failable);
         } else {
@@ -165,6 +172,8 @@ private:
     Op current_op_ = Op::AcquireSuite;
     SmartRenderSession* render_pass_ = nullptr;
     std::function<void(std::string_view op)> observer_;
+    LastCallRecord* noted_ = nullptr;  // NotedCalls() as the command began
+    KeySink* key_sink_ = nullptr;
 };
 
 }  // namespace simhost

@@ -3,6 +3,7 @@
 // effect until it ends.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -22,6 +23,10 @@ public:
         std::vector<Keyframe> keys;  // in the order added, in layer time
         std::vector<bool> valued;    // whether each key was given its value
         bool ascending = true;       // each key later than the one before
+        // With a key sink (state/KeySink.h): the keys handed to it instead,
+        // and the values set for them.
+        std::uint64_t sunk = 0;
+        std::uint64_t sunk_valued = 0;
 
         // Adds a key without a value yet; its index.
         A_long Add(double layer_seconds);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "LibraryFixture.h"
+#include "state/KeySink.h"
 
 namespace library_test {
 namespace {
@@ -255,6 +256,32 @@ TEST_F(KeyframeBatchTest, AnEmptyStreamTakesTheRecordingAsItCame) {
         EXPECT_EQ(KeysHeld(), c.expected);
         EXPECT_TRUE(NothingHeld(host));
     }
+}
+
+// With a key sink, the host keeps no key: the sink hears each as it is
+// added, with its index and time as the effect passed them, and each batch
+// as it ends, with how many keys were added and valued.
+TEST_F(KeyframeBatchTest, ASinkHearsEveryKeyAndTheStreamKeepsNone) {
+    struct Heard : simhost::KeySink {
+        std::vector<std::pair<std::uint64_t, A_long>> keys;
+        std::vector<std::vector<std::uint64_t>> batches;  // keys, valued, committed
+        void KeyAdded(const simhost::StreamTarget&, std::uint64_t index, const A_Time& time,
+                      AEGP_LTimeMode) override {
+            keys.push_back({index, time.value});
+        }
+        void BatchEnded(const simhost::StreamTarget&, std::uint64_t added, std::uint64_t valued,
+                        bool committed) override {
+            batches.push_back({added, valued, committed ? 1u : 0u});
+        }
+    } heard;
+    host.state().SendKeysTo(&heard);
+    EXPECT_EQ(Record({{0, 1.0}, {1, kNoValue}, {2, 3.0}}, true), A_Err_NONE);
+    EXPECT_EQ(Record({{5, 1.0}}, false), A_Err_NONE);
+    host.state().SendKeysTo(nullptr);
+    EXPECT_TRUE(KeysHeld().empty());
+    EXPECT_EQ(heard.keys, (std::vector<std::pair<std::uint64_t, A_long>>{{0, 0}, {1, 1}, {2, 2}, {0, 5}}));
+    EXPECT_EQ(heard.batches, (std::vector<std::vector<std::uint64_t>>{{3, 2, 1}, {1, 1, 0}}));
+    EXPECT_TRUE(NothingHeld(host));
 }
 
 }  // namespace

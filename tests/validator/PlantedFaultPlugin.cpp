@@ -1,15 +1,32 @@
 // A plug-in with one fault planted, for showing that the validator catches
 // it at the level that should: it loads the real effect and passes every
-// command on, but hands it suites with one function doctored. The real
-// effect is untouched; the fault lives only in the suites it is given.
+// command on, but hands it suites with one function doctored, or fails in
+// its own entry point. The real effect is untouched; the fault lives only
+// in the suites it is given and in this wrapper.
 //
 //   DORVANE_PLANTED_FAULT == 1: the first stream a command disposes of is
 //     kept instead, a leaked stream reference;
 //   DORVANE_PLANTED_FAULT == 2: the layer's duration reads one frame
-//     short, so a press keys one frame too few.
+//     short, so a press keys one frame too few;
+//   DORVANE_PLANTED_FAULT == 3: the press writes where no memory is
+//     right after its first keyframe is added;
+//   DORVANE_PLANTED_FAULT == 4: smart pre-render never returns;
+//   DORVANE_PLANTED_FAULT == 5: the press throws out of the entry point;
+//   DORVANE_PLANTED_FAULT == 6: the press calls exit(3).
+#ifdef _WIN32
+#include <windows.h>
+#define PLANTED_EXPORT __declspec(dllexport)
+#else
 #include <dlfcn.h>
+#define PLANTED_EXPORT __attribute__((visibility("default")))
+#endif
 
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <stdexcept>
+#include <thread>
 
 #include "AE_Effect.h"
 #include "AE_GeneralPlug.h"
@@ -27,6 +44,8 @@ struct Planted {
     SPBasicSuite basic{};
     AEGP_StreamSuite4 streams{};
     AEGP_LayerSuite7 layers{};
+    AEGP_KeyframeSuite4 keys{};
+    const AEGP_KeyframeSuite4* real_keys = nullptr;
     bool leaked = false;
 };
 
@@ -65,6 +84,16 @@ A_Err DurationOneFrameShort(AEGP_LayerH layer, AEGP_LTimeMode mode, A_Time* dura
     return err;
 }
 
+A_Err AddKeyframeThenCrash(AEGP_AddKeyframesInfoH batch, AEGP_LTimeMode mode, const A_Time* time, A_long* index) {
+    // The host's own function, straight: its call is the last the host sees.
+    State().real_keys->AEGP_AddKeyframes(batch, mode, time, index);
+    // Not through null: Wine, run as root, maps the page at address 0.
+    // The top page of the address space is never the process's own.
+    int* volatile nowhere = reinterpret_cast<int*>(~std::uintptr_t{0} - 4095);
+    *nowhere = 1;
+    return A_Err_NONE;
+}
+
 SPErr AcquireDoctored(const char* name, std::int32_t version, const void** suite) {
     const SPErr err = State().host_basic->AcquireSuite(name, version, suite);
     if (err != kSPNoError || suite == nullptr || *suite == nullptr) return err;
@@ -78,22 +107,48 @@ SPErr AcquireDoctored(const char* name, std::int32_t version, const void** suite
         State().layers.AEGP_GetLayerDuration = DurationOneFrameShort;
         *suite = &State().layers;
     }
+    if (kFault == 3 && std::strcmp(name, kAEGPKeyframeSuite) == 0 && version == kAEGPKeyframeSuiteVersion4) {
+        State().real_keys = static_cast<const AEGP_KeyframeSuite4*>(*suite);
+        State().keys = *State().real_keys;
+        State().keys.AEGP_AddKeyframes = AddKeyframeThenCrash;
+        *suite = &State().keys;
+    }
     return err;
+}
+
+PF_FilterProc LoadRealEntry() {
+#ifdef _WIN32
+    const HMODULE real = LoadLibraryA(DORVANE_REAL_PLUGIN_PATH);
+    if (real == nullptr) return nullptr;
+    return reinterpret_cast<PF_FilterProc>(reinterpret_cast<void*>(GetProcAddress(real, "EntryPointFunc")));
+#else
+    void* real = dlopen(DORVANE_REAL_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+    if (real == nullptr) return nullptr;
+    return reinterpret_cast<PF_FilterProc>(dlsym(real, "EntryPointFunc"));
+#endif
+}
+
+// The faults planted in the entry point itself.
+void FailInTheEntryPoint(PF_Cmd cmd) {
+    if (kFault == 4 && cmd == PF_Cmd_SMART_PRE_RENDER) {
+        for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    if (kFault == 5 && cmd == PF_Cmd_USER_CHANGED_PARAM) throw std::runtime_error("planted: thrown at the press");
+    if (kFault == 6 && cmd == PF_Cmd_USER_CHANGED_PARAM) std::exit(3);
 }
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) PF_Err EntryPointFunc(PF_Cmd cmd, PF_InData* in_data,
+extern "C" PLANTED_EXPORT PF_Err EntryPointFunc(PF_Cmd cmd, PF_InData* in_data,
                                                                       PF_OutData* out_data,
                                                                       PF_ParamDef* params[],
                                                                       PF_LayerDef* output, void* extra) {
     Planted& planted = State();
     if (planted.entry == nullptr) {
-        void* real = dlopen(DORVANE_REAL_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
-        if (real == nullptr) return PF_Err_INTERNAL_STRUCT_DAMAGED;
-        planted.entry = reinterpret_cast<PF_FilterProc>(dlsym(real, "EntryPointFunc"));
+        planted.entry = LoadRealEntry();
         if (planted.entry == nullptr) return PF_Err_INTERNAL_STRUCT_DAMAGED;
     }
+    FailInTheEntryPoint(cmd);
     SPBasicSuite* host_basic = in_data == nullptr ? nullptr : in_data->pica_basicP;
     if (host_basic == nullptr) return planted.entry(cmd, in_data, out_data, params, output, extra);
     planted.host_basic = host_basic;

@@ -82,14 +82,18 @@ void RequirePluginOfThisPlatform(const Given& given, const std::string& path) {
 // beside it would be ignored without a word, so they are refused; --level
 // and --seed mean nothing without it.
 void ReadValidation(ValidateOptions& validation, const Given& validate, const Given& list, const Given& level,
-                    const Given& seed, const Given& json, std::initializer_list<const Given*> demo_options) {
+                    const Given& seed, const Given& json, const Given& timeout, const Given& in_process,
+                    std::initializer_list<const Given*> demo_options) {
     if (list.Present() && validate.Present()) {
         throw CommandLineError("--list: names the checks without running them; give it without --validate");
     }
-    for (const Given* given : {&level, &seed}) {
+    for (const Given* given : {&level, &seed, &timeout}) {
         if (given->Present() && !validate.Present()) {
             throw OptionError(given->name, given->text, "is read only with --validate");
         }
+    }
+    if (in_process.Present() && !validate.Present()) {
+        throw CommandLineError(std::string(in_process.name) + ": is read only with --validate");
     }
     if (!validation.Requested()) return;
     const std::string mode = list.Present() ? "--list" : "--validate";
@@ -106,6 +110,20 @@ void ReadValidation(ValidateOptions& validation, const Given& validate, const Gi
         const std::optional<long long> number = WholeNumber(level, level.text, range);
         if (!number || *number < 1 || *number > validator::kLevels) throw OptionError(level.name, level.text, range);
         validation.level = static_cast<int>(*number);
+    }
+    if (timeout.Present()) {
+        const char* const timeout_range = "expected a number of seconds above 0 and up to 86400";
+        std::size_t used = 0;
+        double seconds = 0;
+        try {
+            seconds = std::stod(timeout.text, &used);
+        } catch (const std::logic_error&) {
+            used = 0;
+        }
+        if (used == 0 || used != timeout.text.size() || !(seconds > 0 && seconds <= 86400)) {
+            throw OptionError(timeout.name, timeout.text, timeout_range);
+        }
+        validation.timeout_seconds = seconds;
     }
     if (seed.Present()) {
         const char* const seed_range = "expected a whole number from 0 to 18446744073709551615";
@@ -213,6 +231,17 @@ CommandLine ReadCommandLine(int argc, char** argv, const std::string& default_pl
     Given seed_given{"--seed", app.add_option("--seed", seed, "the seed of the validator's random spans "
                                                              "(default: a fresh one, printed)")
                                    ->type_name("N")};
+    std::string timeout;
+    Given timeout_given{"--timeout", app.add_option("--timeout", timeout,
+                                                    "end a check whose process runs longer, and fail it "
+                                                    "(default: " + std::to_string(static_cast<int>(ValidateOptions::kDefaultCheckTimeout)) + ")")
+                                         ->type_name("SECONDS")};
+    Given in_process{"--in-process", app.add_flag("--in-process", options.validation.in_process,
+                                                   "run every check in this process, not each in its own "
+                                                   "(for a debugger or a sanitizer; a crash ends the run)")};
+    // The validator's own children; not for people.
+    app.add_option("--run-check", options.validation.child_check)->group("");
+    app.add_option("--check-files", options.validation.child_files)->group("");
     Given trace{"--trace", app.add_option("--trace", options.trace_file,
                                           "print every host call, to standard error or to the file given")
                                ->expected(0, 1)
@@ -243,10 +272,10 @@ CommandLine ReadCommandLine(int argc, char** argv, const std::string& default_pl
                                                          : "a value without an option before it"));
     }
     for (Given* given : {&plugin, &scene, &fps, &frames_given, &in_point_given, &presses_given, &json, &csv, &plot,
-                         &level_given, &seed_given}) {
+                         &level_given, &seed_given, &timeout_given}) {
         given->text = given->Value();
     }
-    ReadValidation(options.validation, validate, list, level_given, seed_given, json,
+    ReadValidation(options.validation, validate, list, level_given, seed_given, json, timeout_given, in_process,
                    {&scene, &fps, &frames_given, &in_point_given, &presses_given, &undo, &table, &csv, &plot, &trace});
 
     RequireName(plugin);

@@ -30,7 +30,21 @@ struct ValidateOptions {
     bool list = false;
     int level = 0;                      // the last level run; 0: all
     std::optional<std::uint64_t> seed;  // drawn afresh, and printed, when not given
+    double timeout_seconds = kDefaultCheckTimeout;  // a check's process is ended past it
+    bool in_process = false;            // every check in this process, for debuggers and sanitizers
+    // The validator's own child, started to run one check: its name and
+    // where its progress and result go (IsolatedCheck.h).
+    std::string child_check, child_files;
     bool Requested() const { return validate || list; }
+
+    // Far above the longest check's time (the three-hour walk): 12 s in an
+    // optimised build on a loaded 2-core machine, over 10 minutes in an
+    // unoptimised one.
+#ifdef NDEBUG
+    static constexpr double kDefaultCheckTimeout = 600;
+#else
+    static constexpr double kDefaultCheckTimeout = 3600;
+#endif
 };
 
 struct Options {

@@ -2,14 +2,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <iostream>
 #include <memory>
 #include <ostream>
-#include <iostream>
 #include <random>
+#include <stdexcept>
+#include <system_error>
 
 #include "Check.h"
 #include "Checks.h"
+#include "ChildProcess.h"
+#include "IsolatedCheck.h"
 #include "PendingFile.h"
 #include "RunChecks.h"
 #include "Wording.h"
@@ -17,6 +23,8 @@
 namespace dorvane_host {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 void PrintList(const std::vector<validator::Check>& checks) {
     for (const validator::Check& check : checks) {
@@ -32,14 +40,30 @@ std::string Seconds(double seconds) {
 
 void PrintResult(const validator::CheckResult& result) {
     std::cout << result.name << "  " << (result.passed ? "passed" : "FAILED") << "  " << Seconds(result.seconds);
-    if (!result.passed) std::cout << "  expected " << OneLine(result.expected, "; ") << ", found " << OneLine(result.found, "; ");
+    if (!result.passed && !result.last_host_call.empty()) {
+        // A check that ended without a verdict: how, and where the plug-in was.
+        std::cout << "  " << OneLine(result.found, "; ") << "; last host call: " << result.last_host_call;
+    } else if (!result.passed) {
+        std::cout << "  expected " << OneLine(result.expected, "; ") << ", found " << OneLine(result.found, "; ");
+    }
     std::cout << std::endl;
 }
 
-void WriteReport(std::ostream& file, const std::string& plugin, int level, std::uint64_t seed,
-                 const std::vector<validator::CheckResult>& results, std::size_t failed) {
+struct Run {
+    std::string plugin;
+    int level = 0;
+    std::uint64_t seed = 0;
+    bool in_process = false;
+    double timeout_seconds = 0;
+    std::vector<validator::CheckResult> results;
+    std::size_t failed = 0;
+    std::vector<std::string> not_run;  // when interrupted: the checks that did not run, or not to their end
+    int interrupted_by = 0;            // the signal that interrupted the run, or 0
+};
+
+void WriteReport(std::ostream& file, const Run& run) {
     nlohmann::ordered_json checks = nlohmann::ordered_json::array();
-    for (const validator::CheckResult& result : results) {
+    for (const validator::CheckResult& result : run.results) {
         nlohmann::ordered_json check = {{"name", result.name},
                                         {"level", result.level},
                                         {"passed", result.passed},
@@ -47,18 +71,99 @@ void WriteReport(std::ostream& file, const std::string& plugin, int level, std::
         if (!result.passed) {
             check["expected"] = result.expected;
             check["found"] = result.found;
+            if (!result.last_host_call.empty()) check["last_host_call"] = result.last_host_call;
         }
         checks.push_back(std::move(check));
     }
-    const nlohmann::ordered_json report = {{"format", "dorvane-validation"},
-                                           {"version", 1},
-                                           {"plugin", plugin},
-                                           {"level", level},
-                                           {"seed", seed},
-                                           {"checks", checks},
-                                           {"passed", results.size() - failed},
-                                           {"failed", failed}};
+    nlohmann::ordered_json report = {{"format", "dorvane-validation"},
+                                     {"version", 1},
+                                     {"plugin", run.plugin},
+                                     {"level", run.level},
+                                     {"seed", run.seed},
+                                     {"isolation", run.in_process ? "in-process" : "process per check"},
+                                     {"checks", checks},
+                                     {"passed", run.results.size() - run.failed},
+                                     {"failed", run.failed},
+                                     {"interrupted", run.interrupted_by != 0}};
+    if (!run.in_process) report["timeout_seconds"] = run.timeout_seconds;
+    if (run.interrupted_by != 0) report["not_run"] = run.not_run;
     file << report.dump(2) << "\n";
+}
+
+// Ctrl-C and SIGTERM while the checks run: the check under way is ended
+// (in its own process) or let finish (in this one), the rest are not
+// started, and the report is written whole, saying so. A second signal
+// ends the program as usual.
+volatile std::sig_atomic_t stop_signal = 0;
+
+extern "C" void StopChecks(int signal) {
+    stop_signal = signal;
+    std::signal(signal, SIG_DFL);
+}
+
+class StopOnSignals {
+public:
+    StopOnSignals() {
+        stop_signal = 0;
+        interrupt_ = std::signal(SIGINT, StopChecks);
+        terminate_ = std::signal(SIGTERM, StopChecks);
+    }
+    ~StopOnSignals() {
+        std::signal(SIGINT, interrupt_ == SIG_ERR ? SIG_DFL : interrupt_);
+        std::signal(SIGTERM, terminate_ == SIG_ERR ? SIG_DFL : terminate_);
+    }
+    StopOnSignals(const StopOnSignals&) = delete;
+    StopOnSignals& operator=(const StopOnSignals&) = delete;
+
+private:
+    void (*interrupt_)(int);
+    void (*terminate_)(int);
+};
+
+// A folder of this run's own for its checks' files, gone when the run is.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::random_device entropy;
+        const fs::path base = fs::temp_directory_path();
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const fs::path candidate = base / ("dorvane-validate-" + std::to_string(entropy()));
+            std::error_code error;
+            if (fs::create_directory(candidate, error)) {
+                path_ = candidate;
+                return;
+            }
+            if (error) throw std::runtime_error("no folder for the checks' files in " + base.string() + ": " + error.message());
+        }
+        throw std::runtime_error("no folder for the checks' files in " + base.string());
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    fs::path path_;
+};
+
+// The child's side of a check run apart: the check named on its command
+// line, run here, its result written where it was told.
+int RunOneCheckAsChild(const Options& options, const std::vector<validator::Check>& checks) {
+    const ValidateOptions& validation = options.validation;
+    for (const validator::Check& check : checks) {
+        if (check.name != validation.child_check) continue;
+        return validator::RunAsChild(check, {options.plugin, validation.seed.value_or(0)}, validation.child_files);
+    }
+    throw CommandLineError("--run-check " + validation.child_check + ": no such check (--list names them)");
+}
+
+std::vector<std::string> ChildArguments(const Run& run, const validator::Check& check, const std::string& files) {
+    return {"--validate", "--in-process", "--plugin", run.plugin, "--seed", std::to_string(run.seed),
+            "--run-check", check.name, "--check-files", files};
 }
 
 }  // namespace
@@ -70,22 +175,65 @@ int RunValidation(const Options& options) {
         PrintList(checks);
         return 0;
     }
+    if (!validation.child_check.empty()) return RunOneCheckAsChild(options, checks);
     // The report's file is made before the first check, so a folder that
     // cannot take it is found at once.
     const std::unique_ptr<PendingFile> report = OpenOutput("--json", options.json_file);
-    const int level = validation.level == 0 ? validator::kLevels : validation.level;
-    const std::uint64_t seed = validation.seed ? *validation.seed : std::random_device{}();
-    std::cout << "Validating " << options.plugin << ", levels 1 to " << level << ", seed " << seed << std::endl;
-    const validator::CheckContext context{options.plugin, seed};
-    const std::vector<validator::CheckResult> results = validator::RunChecks(checks, context, level, PrintResult);
-    std::size_t failed = 0;
-    for (const validator::CheckResult& result : results) failed += result.passed ? 0 : 1;
+    Run run;
+    run.plugin = options.plugin;
+    run.level = validation.level == 0 ? validator::kLevels : validation.level;
+    run.seed = validation.seed ? *validation.seed : std::random_device{}();
+    run.in_process = validation.in_process;
+    run.timeout_seconds = validation.timeout_seconds;
+    std::cout << "Validating " << options.plugin << ", levels 1 to " << run.level << ", seed " << run.seed
+              << (run.in_process ? ", every check in this process" : "") << std::endl;
+    std::unique_ptr<ScratchFolder> scratch;
+    validator::ChildRun child;
+    if (!run.in_process) {
+        scratch = std::make_unique<ScratchFolder>();
+        child.program = validator::OwnProgramPath();
+        child.timeout_seconds = run.timeout_seconds;
+    }
+    const validator::CheckContext context{options.plugin, run.seed};
+    {
+        const StopOnSignals stop_on_signals;
+        for (const validator::Check& check : checks) {
+            if (check.level > run.level) continue;
+            if (stop_signal != 0) {
+                run.not_run.push_back(check.name);
+                continue;
+            }
+            validator::CheckResult result;
+            if (run.in_process) {
+                result = validator::RunCheck(check, context);
+            } else {
+                child.files = scratch->File(std::to_string(run.results.size()));
+                child.arguments = ChildArguments(run, check, child.files);
+                bool interrupted = false;
+                result = validator::RunInChildProcess(check, child, stop_signal, interrupted);
+                if (interrupted || stop_signal != 0) {
+                    // Ended by the interruption, not by a fault of its own.
+                    run.not_run.push_back(check.name);
+                    continue;
+                }
+            }
+            PrintResult(result);
+            run.failed += result.passed ? 0 : 1;
+            run.results.push_back(std::move(result));
+        }
+        run.interrupted_by = stop_signal;
+    }
     if (report) {
-        WriteReport(report->Stream(), options.plugin, level, seed, results, failed);
+        WriteReport(report->Stream(), run);
         CommitOutput("--json", report.get());
     }
-    std::cout << results.size() - failed << " passed, " << failed << " failed" << std::endl;
-    return failed == 0 ? 0 : 1;
+    std::cout << run.results.size() - run.failed << " passed, " << run.failed << " failed";
+    if (run.interrupted_by != 0) {
+        std::cout << "; interrupted, " << run.not_run.size() << " not run";
+    }
+    std::cout << std::endl;
+    if (run.interrupted_by != 0) return 128 + run.interrupted_by;
+    return run.failed == 0 ? 0 : 1;
 }
 
 }  // namespace dorvane_host

@@ -1,0 +1,59 @@
+// A program started as a child process and watched: how long it may run,
+// how it ended, and in words a plug-in developer knows (a signal's name,
+// a Windows exception's code and name). POSIX or Windows underneath.
+#pragma once
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+namespace validator {
+
+// How a child ended.
+struct ChildEnd {
+    enum class How {
+        Exited,       // it returned from main or called exit: `code` is its exit code
+        Crashed,      // a signal (POSIX) or an unhandled exception (Windows): `code` is its number
+        TimedOut,     // it ran past its time and was ended
+        Interrupted,  // the watcher was asked to stop and ended it
+    };
+    How how = How::Exited;
+    unsigned long code = 0;
+    double seconds = 0.0;  // from its start to its end
+};
+
+// "SIGSEGV (segmentation fault)", "0xC0000005 (access violation)": how a
+// child that crashed with this number died, on this system.
+std::string CrashName(unsigned long code);
+
+class ChildProcess {
+public:
+    // Starts `program` with `arguments` (the program's name not among them),
+    // sharing this process's standard streams; throws std::runtime_error
+    // with the system's reason when it cannot.
+    ChildProcess(const std::string& program, const std::vector<std::string>& arguments);
+    // A child still running is ended.
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Waits for the child to end; ends it once `seconds` have passed or as
+    // soon as `stop` is set (by a signal handler, say).
+    ChildEnd Wait(double seconds, const volatile std::sig_atomic_t& stop);
+
+private:
+    void Kill();
+
+#ifdef _WIN32
+    void* process_ = nullptr;
+#else
+    long pid_ = -1;
+#endif
+    bool running_ = false;
+};
+
+// This program's own file, to start it again: what the system says the
+// running program is, not argv[0], which may be a bare name or relative.
+std::string OwnProgramPath();
+
+}  // namespace validator
