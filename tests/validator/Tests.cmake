@@ -39,9 +39,3 @@ if(MINGW AND TARGET dorvane-host)
         PASS_REGULAR_EXPRESSION
         "commands\\.render-32bpc  passed.*\npress\\.fresh-layer  FAILED[^\n]*crashed: 0xC0000005 \\(access violation\\); last host call: AEGP_AddKeyframes in PF_Cmd_USER_CHANGED_PARAM.*\n9 passed, 3 failed")
 endif()
-
-# Every level, the three-hour walk among them, which takes over ten minutes
-# in an unoptimised build on a loaded machine: more than CTest's default.
-if(TEST dorvane_host_validates_the_plugin)
-    set_tests_properties(dorvane_host_validates_the_plugin PROPERTIES TIMEOUT 3600)
-endif()

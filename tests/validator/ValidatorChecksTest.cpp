@@ -17,6 +17,10 @@ class ValidatorCheck : public ::testing::Test {
 public:
     explicit ValidatorCheck(validator::Check check) : check_(std::move(check)) {}
     void TestBody() override {
+        if (!DORVANE_WALKS_LONG_SPANS && check_.name == "spans.three-hours-at-999fps") {
+            GTEST_SKIP() << check_.name << ": walked by the optimised builds; unoptimised, its 10,789,200 "
+                                           "frames through the host take minutes";
+        }
         const validator::CheckResult result = validator::RunCheck(check_, {DORVANE_PLUGIN_PATH, kSeed});
         EXPECT_TRUE(result.passed) << check_.name << " (seed " << kSeed << ")\n  expected " << result.expected
                                    << "\n  found    " << result.found;
