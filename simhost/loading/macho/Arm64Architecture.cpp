@@ -36,13 +36,6 @@ constexpr SavedPair kSavedPairs[] = {
 };
 constexpr std::uint32_t kSavedPairBits = 0x00000f1f;
 
-std::string Hex(std::uint32_t value) {
-    const char* digits = "0123456789abcdef";
-    std::string text = "0x";
-    for (int shift = 28; shift >= 0; shift -= 4) text.push_back(digits[(value >> shift) & 0xf]);
-    return text;
-}
-
 // The saved pairs, from `first_slot` slots below the frame address down.
 // Returns the number of slots they take.
 std::int64_t SavePairs(std::vector<std::uint8_t>& out, std::uint32_t encoding, std::int64_t first_slot) {
@@ -63,14 +56,14 @@ std::vector<std::uint8_t> Arm64FrameInstructions(std::uint32_t encoding, const s
                                 (mode == kFramelessMode ? kFramelessStackMask : 0);
     const std::uint32_t unknown_bits = encoding & ~known;
     if (mode == kDwarfMode) {
-        throw MachOError("compact unwind encoding " + Hex(encoding) +
+        throw MachOError("compact unwind encoding " + HexWord(encoding) +
                          " defers to __eh_frame, which is not usable in this bundle");
     }
     if (mode != kFrameMode && mode != kFramelessMode) {
-        throw MachOError("compact unwind encoding " + Hex(encoding) + " is of an unknown kind");
+        throw MachOError("compact unwind encoding " + HexWord(encoding) + " is of an unknown kind");
     }
     if (unknown_bits != 0) {
-        throw MachOError("compact unwind encoding " + Hex(encoding) + " sets bits " + Hex(unknown_bits) +
+        throw MachOError("compact unwind encoding " + HexWord(encoding) + " sets bits " + HexWord(unknown_bits) +
                          " of no known meaning");
     }
     std::vector<std::uint8_t> out;
@@ -90,7 +83,7 @@ std::vector<std::uint8_t> Arm64FrameInstructions(std::uint32_t encoding, const s
     dwarf::Uleb(out, size);
     const std::int64_t slots = SavePairs(out, encoding, 1);
     if (size < 8 * static_cast<std::uint64_t>(slots)) {
-        throw MachOError("compact unwind encoding " + Hex(encoding) +
+        throw MachOError("compact unwind encoding " + HexWord(encoding) +
                          " has a stack smaller than its saved registers");
     }
     return out;

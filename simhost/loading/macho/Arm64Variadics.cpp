@@ -51,12 +51,16 @@ extern "C" int dorvane_host_sprintf_from_slots(A_char* buffer, const A_char* for
 // At a call's entry the stack pointer addresses its first stack argument,
 // which for Apple's code is the first variadic one: each stub hands that
 // address on, in the register after the named arguments, to the routine
-// above, which it enters with the stack untouched.
+// above, which it enters with the stack untouched. The stubs are global
+// symbols (hidden from other modules): the linker would give two local
+// labels of one section the same address-table entry.
 extern "C" int dorvane_apple_snprintf(char* buffer, std::size_t size, const char* format, ...);
 extern "C" int dorvane_apple_host_sprintf(A_char* buffer, const A_char* format, ...);
 asm(R"(
     .text
     .p2align 2
+    .globl dorvane_apple_snprintf
+    .hidden dorvane_apple_snprintf
     .type dorvane_apple_snprintf, %function
 dorvane_apple_snprintf:
     mov x3, sp
@@ -64,6 +68,8 @@ dorvane_apple_snprintf:
     .size dorvane_apple_snprintf, . - dorvane_apple_snprintf
 
     .p2align 2
+    .globl dorvane_apple_host_sprintf
+    .hidden dorvane_apple_host_sprintf
     .type dorvane_apple_host_sprintf, %function
 dorvane_apple_host_sprintf:
     mov x2, sp

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -14,10 +15,15 @@ namespace simhost::macho {
 
 namespace {
 
-// x86_64 Mach-O segments start on 4 KiB pages, as Linux's do.
-constexpr std::uint64_t kPageSize = 4096;
+// Linux protects memory page by page: a segment that starts on the
+// architecture's page (4 KiB on x86_64, 16 KiB on arm64) starts on one of
+// this system's unless its pages are larger.
+std::uint64_t SystemPageSize() { return static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE)); }
 
-std::uint64_t PageRounded(std::uint64_t size) { return (size + kPageSize - 1) / kPageSize * kPageSize; }
+std::uint64_t PageRounded(std::uint64_t size) {
+    const std::uint64_t page = SystemPageSize();
+    return (size + page - 1) / page * page;
+}
 
 // The segments that take memory; a zero page (none in a bundle) would not.
 bool Mapped(const Segment& segment) { return segment.vm_size != 0 && segment.initial_protection != 0; }
@@ -26,8 +32,12 @@ std::uint64_t LowestAddress(const MachOFile& file) {
     std::uint64_t lowest = UINT64_MAX;
     for (const Segment& segment : file.segments) {
         if (!Mapped(segment)) continue;
-        if (segment.vm_address % kPageSize != 0) {
+        if (segment.vm_address % file.architecture->page_size != 0) {
             throw MachOError("segment " + segment.name + " does not start on a page");
+        }
+        if (segment.vm_address % SystemPageSize() != 0) {
+            throw MachOError("segment " + segment.name + " does not start on one of this system's pages of " +
+                             std::to_string(SystemPageSize()) + " bytes");
         }
         lowest = std::min(lowest, segment.vm_address);
     }
@@ -61,7 +71,7 @@ MachOBundle::Mapping::Mapping(std::size_t size) : base_(nullptr), size_(size) {
 MachOBundle::Mapping::~Mapping() { munmap(base_, size_); }
 
 MachOBundle::MachOBundle(const std::string& code_path) try
-    : file_(ReadX86_64Bundle(code_path)),
+    : file_(ReadBundle(code_path, NativeArchitecture())),
       lowest_address_(LowestAddress(file_)),
       mapping_(ImageSize(file_, lowest_address_)),
       header_(nullptr) {
@@ -76,6 +86,7 @@ MachOBundle::MachOBundle(const std::string& code_path) try
     if (header_ == nullptr) throw MachOError("no segment maps the Mach-O header");
     Fix();
     Protect();
+    FlushInstructionCache();
     // Last, as nothing after it may fail: the destructor, which takes the
     // frames back, runs only for a bundle fully made.
     RegisterFrames();
@@ -84,7 +95,7 @@ MachOBundle::MachOBundle(const std::string& code_path) try
 }
 
 MachOBundle::~MachOBundle() {
-    if (deregister_frames_ != nullptr) deregister_frames_(frames_.data());
+    if (deregister_frames_ != nullptr) deregister_frames_(frames_.eh_frame.data());
 }
 
 std::uint8_t* MachOBundle::At(std::size_t segment, std::uint64_t offset) const {
@@ -116,10 +127,31 @@ void MachOBundle::RegisterFrames() {
     const std::uint64_t header_address =
         lowest_address_ + static_cast<std::uint64_t>(header_ - mapping_.Base());
     const std::size_t mapped_from_header = mapping_.Size() - static_cast<std::size_t>(header_ - mapping_.Base());
-    frames_ = TranslateUnwindInfo(header_, mapped_from_header, unwind->vm_address - header_address, unwind->size);
+    frames_ = TranslateUnwindInfo(*file_.architecture, header_, mapped_from_header,
+                                  unwind->vm_address - header_address, unwind->size);
     const auto register_frames = LibgccRoutine<void (*)(void*)>("__register_frame");
     deregister_frames_ = LibgccRoutine<void (*)(void*)>("__deregister_frame");
-    register_frames(frames_.data());
+    register_frames(frames_.eh_frame.data());
+}
+
+// The code was written through the data cache; a processor whose
+// instruction cache does not follow it (arm64's) would run stale bytes.
+void MachOBundle::FlushInstructionCache() const {
+    constexpr std::uint32_t kExecute = 4;
+    for (const Segment& segment : file_.segments) {
+        if (!Mapped(segment) || (segment.initial_protection & kExecute) == 0) continue;
+        char* const first = reinterpret_cast<char*>(mapping_.Base() + (segment.vm_address - lowest_address_));
+        __builtin___clear_cache(first, first + segment.vm_size);
+    }
+}
+
+bool MachOBundle::Describes(const void* function) const {
+    const auto address = reinterpret_cast<std::uintptr_t>(function);
+    const auto header = reinterpret_cast<std::uintptr_t>(header_);
+    for (const std::uint32_t undescribed : frames_.undescribed) {
+        if (header + undescribed == address) return false;
+    }
+    return true;
 }
 
 void MachOBundle::Protect() const {

@@ -123,13 +123,6 @@ std::vector<std::uint8_t> Frameless(std::uint32_t encoding, const std::uint8_t* 
     return out;
 }
 
-std::string Hex(std::uint32_t value) {
-    const char* digits = "0123456789abcdef";
-    std::string text = "0x";
-    for (int shift = 28; shift >= 0; shift -= 4) text.push_back(digits[(value >> shift) & 0xf]);
-    return text;
-}
-
 std::vector<std::uint8_t> X86_64FrameInstructions(std::uint32_t encoding, const std::uint8_t* function,
                                                    std::size_t function_size) {
     switch (encoding & kModeMask) {
@@ -137,10 +130,10 @@ std::vector<std::uint8_t> X86_64FrameInstructions(std::uint32_t encoding, const 
         case kFramelessMode:
         case kFramelessIndirectMode: return Frameless(encoding, function, function_size);
         case kDwarfMode:
-            throw MachOError("compact unwind encoding " + Hex(encoding) +
+            throw MachOError("compact unwind encoding " + HexWord(encoding) +
                              " defers to __eh_frame, which is not usable in this bundle");
         default:
-            throw MachOError("compact unwind encoding " + Hex(encoding) + " is of an unknown kind");
+            throw MachOError("compact unwind encoding " + HexWord(encoding) + " is of an unknown kind");
     }
 }
 
