@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
+#include "loading/macho/BundleFrameDescriptions.h"
 #include "loading/macho/ByteCursor.h"
 #include "loading/macho/DwarfFrameRules.h"
 #include "loading/macho/MachOError.h"
@@ -17,6 +19,8 @@ constexpr std::uint32_t kNoModeGiven = 0x00000000;
 constexpr std::uint32_t kHasLsda = 0x40000000;
 constexpr std::uint32_t kPersonalityMask = 0x30000000;
 constexpr std::uint32_t kPersonalityShift = 28;
+// In DWARF mode, where in __eh_frame the function's description lies.
+constexpr std::uint32_t kDwarfOffsetMask = 0x00ffffff;
 
 // The pointer encoding used throughout: an absolute 8-byte address.
 constexpr std::uint8_t kAbsolutePointer = 0x00;
@@ -37,18 +41,18 @@ void CloseEntry(std::vector<std::uint8_t>& out, std::size_t start) {
     for (int i = 0; i < 4; ++i) out[start + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(length >> (8 * i));
 }
 
-// A common information entry: the rule every frame starts from, and the
-// personality routine of the functions that use it (0: none).
-std::size_t WriteCie(std::vector<std::uint8_t>& out, const Architecture& architecture, std::uint64_t personality) {
+// A common information entry: the rules every frame that uses it starts
+// from, and the personality routine of its functions (0: none).
+std::size_t WriteCie(std::vector<std::uint8_t>& out, const dwarf::CommonRules& rules, std::uint64_t personality) {
     const std::size_t start = out.size();
     U32(out, 0);  // length, set when closed
     U32(out, 0);  // marks a common entry
-    out.push_back(1);
+    out.push_back(3);  // the version whose return address column is a LEB128
     const char* augmentation = personality != 0 ? "zPLR" : "zR";
     out.insert(out.end(), augmentation, augmentation + std::strlen(augmentation) + 1);
-    dwarf::Uleb(out, 1);
-    out.push_back(dwarf::kDataAlignmentMinus8);
-    out.push_back(architecture.return_address_column);
+    dwarf::Uleb(out, rules.code_alignment);
+    dwarf::Sleb(out, rules.data_alignment);
+    dwarf::Uleb(out, rules.return_address_column);
     if (personality != 0) {
         dwarf::Uleb(out, 1 + 8 + 1 + 1);
         out.push_back(kAbsolutePointer);
@@ -58,9 +62,28 @@ std::size_t WriteCie(std::vector<std::uint8_t>& out, const Architecture& archite
         dwarf::Uleb(out, 1);
     }
     out.push_back(kAbsolutePointer);  // the functions'
-    out.insert(out.end(), architecture.frame_start.begin(), architecture.frame_start.end());
+    out.insert(out.end(), rules.instructions.begin(), rules.instructions.end());
     CloseEntry(out, start);
     return start;
+}
+
+// A frame description entry of the common entry at `cie`, which has a
+// personality routine when `with_lsda` (`lsda` 0: no exception table).
+void WriteFde(std::vector<std::uint8_t>& out, std::size_t cie, std::uint64_t function, std::uint64_t size,
+              bool with_lsda, std::uint64_t lsda, const std::vector<std::uint8_t>& instructions) {
+    const std::size_t start = out.size();
+    U32(out, 0);
+    U32(out, static_cast<std::uint32_t>(out.size() - cie));
+    U64(out, function);
+    U64(out, size);
+    if (with_lsda) {
+        dwarf::Uleb(out, 8);
+        U64(out, lsda);
+    } else {
+        dwarf::Uleb(out, 0);
+    }
+    out.insert(out.end(), instructions.begin(), instructions.end());
+    CloseEntry(out, start);
 }
 
 struct Entry {
@@ -167,7 +190,7 @@ UnwindTables ReadTables(const std::uint8_t* section, std::uint64_t size) {
 
 FrameDescriptions TranslateUnwindInfo(const Architecture& architecture, const std::uint8_t* image,
                                       std::size_t image_size, std::uint64_t section_offset,
-                                      std::uint64_t section_size) {
+                                      std::uint64_t section_size, MappedSection eh_frame) {
     if (section_offset > image_size || section_size > image_size - section_offset) {
         throw MachOError("__unwind_info lies outside the image");
     }
@@ -176,7 +199,8 @@ FrameDescriptions TranslateUnwindInfo(const Architecture& architecture, const st
 
     FrameDescriptions descriptions;
     std::vector<std::uint8_t>& out = descriptions.eh_frame;
-    std::vector<std::size_t> cies{WriteCie(out, architecture, 0)};
+    const dwarf::CommonRules compact_rules{1, -8, architecture.return_address_column, architecture.frame_start};
+    std::vector<std::size_t> cies{WriteCie(out, compact_rules, 0)};
     for (const std::uint32_t slot : tables.personalities) {
         // Each names a pointer that holds the routine's address.
         if (slot > image_size || image_size - slot < 8) {
@@ -184,7 +208,7 @@ FrameDescriptions TranslateUnwindInfo(const Architecture& architecture, const st
         }
         std::uint64_t routine = 0;
         std::memcpy(&routine, image + slot, sizeof(routine));
-        cies.push_back(WriteCie(out, architecture, routine));
+        cies.push_back(WriteCie(out, compact_rules, routine));
     }
 
     for (std::size_t i = 0; i < tables.entries.size(); ++i) {
@@ -193,11 +217,22 @@ FrameDescriptions TranslateUnwindInfo(const Architecture& architecture, const st
         // No encoding: a function the unwinder never has to pass through.
         if ((entry.encoding & kCompactModeMask) == kNoModeGiven && (entry.encoding & kHasLsda) == 0) continue;
         if (end <= entry.function) continue;  // an entry repeated at one address
-        // The description is in __eh_frame, which this linker leaves
-        // unusable: the function goes undescribed, and an exception that
-        // would cross it ends the process, as it would on a Mac.
+        // The description is in __eh_frame, at the offset the encoding
+        // gives. Where the linker left none there (an older ld64.lld gives
+        // every such entry offset 0), the function goes undescribed, and an
+        // exception that would cross it ends the process, as on a Mac.
         if ((entry.encoding & kCompactModeMask) == architecture.dwarf_mode) {
-            descriptions.undescribed.push_back(entry.function);
+            const std::optional<BundleDescription> description =
+                eh_frame.begin == nullptr ? std::nullopt
+                                          : ReadBundleDescription(image, image_size, eh_frame,
+                                                                  entry.encoding & kDwarfOffsetMask, base + entry.function);
+            if (description) {
+                const std::size_t cie = WriteCie(out, description->common, description->personality);
+                WriteFde(out, cie, base + entry.function, description->function_size, description->personality != 0,
+                         description->lsda, description->instructions);
+            } else {
+                descriptions.undescribed.push_back(entry.function);
+            }
             continue;
         }
         try {
@@ -219,19 +254,8 @@ FrameDescriptions TranslateUnwindInfo(const Architecture& architecture, const st
                 lsda = base + found->encoding;
             }
 
-            const std::size_t start = out.size();
-            U32(out, 0);
-            U32(out, static_cast<std::uint32_t>(out.size() - cies[personality]));
-            U64(out, base + entry.function);
-            U64(out, end - entry.function);
-            if (personality != 0) {
-                dwarf::Uleb(out, 8);
-                U64(out, lsda);
-            } else {
-                dwarf::Uleb(out, 0);
-            }
-            out.insert(out.end(), instructions.begin(), instructions.end());
-            CloseEntry(out, start);
+            WriteFde(out, cies[personality], base + entry.function, end - entry.function, personality != 0, lsda,
+                     instructions);
         } catch (const MachOError& e) {
             throw MachOError("the unwind entry of the function at " + HexWord(entry.function) + ": " + e.what());
         }

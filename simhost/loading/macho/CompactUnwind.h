@@ -16,24 +16,26 @@
 #include <vector>
 
 #include "loading/macho/Architecture.h"
+#include "loading/macho/BundleFrameDescriptions.h"
 
 namespace simhost::macho {
 
 struct FrameDescriptions {
     std::vector<std::uint8_t> eh_frame;
     // The functions (offsets from the image's start) whose entries defer
-    // to __eh_frame, left without a description.
+    // to a description __eh_frame does not hold, left undescribed.
     std::vector<std::uint32_t> undescribed;
 };
 
 // The .eh_frame bytes (zero-terminated) for every function the section
-// describes. `image` is the mapped Mach-O header, which the section's
+// describes: by its compact encoding, or by the bundle's own description
+// in `eh_frame` where the entry defers to it. `image` is the mapped Mach-O header, which the section's
 // offsets count from, and `image_size` bytes are mapped from it; the
 // section lies at `image + section_offset`, its personality pointers
 // already bound. Addresses in the result are absolute, so the bytes stand
 // only for this mapping.
 FrameDescriptions TranslateUnwindInfo(const Architecture& architecture, const std::uint8_t* image,
                                       std::size_t image_size, std::uint64_t section_offset,
-                                      std::uint64_t section_size);
+                                      std::uint64_t section_size, MappedSection eh_frame);
 
 }  // namespace simhost::macho

@@ -13,6 +13,17 @@ void Uleb(std::vector<std::uint8_t>& out, std::uint64_t value) {
     } while (value != 0);
 }
 
+void Sleb(std::vector<std::uint8_t>& out, std::int64_t value) {
+    bool more = true;
+    while (more) {
+        std::uint8_t byte = static_cast<std::uint8_t>(value & 0x7f);
+        value >>= 7;  // arithmetic: the sign stays
+        more = !((value == 0 && (byte & 0x40) == 0) || (value == -1 && (byte & 0x40) != 0));
+        if (more) byte |= 0x80;
+        out.push_back(byte);
+    }
+}
+
 void Saved(std::vector<std::uint8_t>& out, unsigned dwarf, std::int64_t slots) {
     if (slots <= 0) throw MachOError("a compact unwind entry saves a register above its frame");
     if (dwarf < 64) {

@@ -12,13 +12,21 @@ constexpr std::uint8_t kDefCfaOffset = 0x0e;  // offset
 constexpr std::uint8_t kOffset = 0x80;        // | register below 64, then the factored offset
 constexpr std::uint8_t kOffsetExtended = 0x05;  // register, factored offset
 
-// Every frame description here counts saved registers in 8-byte slots
-// below the frame's address: a data alignment factor of -8.
-constexpr std::uint8_t kDataAlignmentMinus8 = 0x78;  // as a signed LEB128 byte
-
 void Uleb(std::vector<std::uint8_t>& out, std::uint64_t value);
+void Sleb(std::vector<std::uint8_t>& out, std::int64_t value);
 
-// Register `dwarf` is saved `slots` 8-byte slots below the frame address.
+// What a common information entry gives every frame description that
+// uses it: the factors its offsets count in, the return address's column,
+// and the rules every frame starts from.
+struct CommonRules {
+    std::uint64_t code_alignment = 1;
+    std::int64_t data_alignment = -8;
+    std::uint64_t return_address_column = 0;
+    std::vector<std::uint8_t> instructions;
+};
+
+// Register `dwarf` is saved `slots` 8-byte slots below the frame address
+// (a data alignment factor of -8).
 // Throws MachOError for a slot at or above it.
 void Saved(std::vector<std::uint8_t>& out, unsigned dwarf, std::int64_t slots);
 

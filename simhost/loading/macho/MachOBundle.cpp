@@ -127,8 +127,17 @@ void MachOBundle::RegisterFrames() {
     const std::uint64_t header_address =
         lowest_address_ + static_cast<std::uint64_t>(header_ - mapping_.Base());
     const std::size_t mapped_from_header = mapping_.Size() - static_cast<std::size_t>(header_ - mapping_.Base());
+    MappedSection eh_frame;
+    if (const Section* section = file_.FindSection("__TEXT", "__eh_frame")) {
+        if (section->vm_address < header_address || section->vm_address - header_address > mapped_from_header ||
+            section->size > mapped_from_header - (section->vm_address - header_address)) {
+            throw MachOError("__eh_frame lies outside the image");
+        }
+        eh_frame = MappedSection{header_ + (section->vm_address - header_address),
+                                 static_cast<std::size_t>(section->size)};
+    }
     frames_ = TranslateUnwindInfo(*file_.architecture, header_, mapped_from_header,
-                                  unwind->vm_address - header_address, unwind->size);
+                                  unwind->vm_address - header_address, unwind->size, eh_frame);
     const auto register_frames = LibgccRoutine<void (*)(void*)>("__register_frame");
     deregister_frames_ = LibgccRoutine<void (*)(void*)>("__deregister_frame");
     register_frames(frames_.eh_frame.data());
