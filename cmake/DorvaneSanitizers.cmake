@@ -1,5 +1,14 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer for the whole build, so the
 # plug-in loaded into the instrumented host is instrumented too.
+if(DORVANE_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "DORVANE_FUZZ needs clang, whose libFuzzer links the fuzz targets")
+    endif()
+    # The readers the targets link, instrumented for libFuzzer's coverage;
+    # only the fuzz targets themselves link libFuzzer (tests/fuzz).
+    add_compile_options(-fsanitize=fuzzer-no-link)
+    set(DORVANE_SANITIZE ON)
+endif()
 if(DORVANE_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                         -fno-omit-frame-pointer)

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "loading/PluginLibrary.h"
 #include "loading/PropertyListResourceFile.h"
 #include "loading/macho/Architecture.h"
+#include "loading/macho/DyldInfo.h"
 #include "loading/macho/MachOBundle.h"
 #include "loading/macho/MachOError.h"
 #include "support/NothingHeld.h"
@@ -133,6 +135,32 @@ Bytes ReadFile(const std::string& path) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Bundles of the fuzz corpus made to steer a segment copy or a fixup out
+// of the loader's mapping, or to cost far more than their size: each is
+// refused, naming the offending place, before anything is written.
+TEST(MachOLoader, RefusesCraftedBundlesNamingThePlace) {
+    const struct {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"crafted-rebase-unmapped-above", "a rebase at offset 0 lies in segment __UNMAPPED, which is not mapped"},
+        {"crafted-rebase-unmapped-below", "a rebase at offset 0 lies in segment __UNMAPPED, which is not mapped"},
+        {"crafted-bind-unmapped-above", "a bind at offset 0 lies in segment __UNMAPPED, which is not mapped"},
+        {"crafted-bind-unmapped-below", "a bind at offset 0 lies in segment __UNMAPPED, which is not mapped"},
+        {"crafted-segment-end-wraps", "segment __DATA ends past the top of the address space"},
+        {"crafted-rebase-count-past-segment",
+         "a rebase repeated 1099511627776 times every 8 bytes from offset 0 does not fit in segment __DATA"},
+        {"crafted-rebase-repeats", "a rebase at offset 0 of segment __DATA names more places than the image's"},
+        {"crafted-unwind-one-page-indexed-often",
+         "__unwind_info page 2 lists more entries than the section's size leaves room for"},
+    };
+    if (&Native() != &simhost::macho::X86_64()) GTEST_SKIP() << "the crafted bundles hold x86_64 code";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_TRUE(Says(LoadRefusal(ReadFile(std::string(DORVANE_FUZZ_CORPUS "/macho_bundle/") + c.file)), c.reason));
+    }
+}
+
 // A universal file holding `thin` after a slice for the other processor
 // (its header big-endian: magic, count, then cpu, subtype, offset, size
 // and alignment of each slice), as a universal build lays it out.
@@ -178,6 +206,39 @@ Bytes WithImportRenamed(const std::string& from, const std::string& to) {
 
 TEST(MachOLoader, RefusesAnImportWithoutLinuxEquivalentByName) {
     EXPECT_TRUE(Says(LoadRefusal(WithImportRenamed("_strlen", "_strlex")), "import _strlex has no Linux equivalent"));
+}
+
+// An export trie is a node's terminal information (its size, then flags
+// and address) and its children (a count, then each edge's characters and
+// the child's offset). A trie whose edges lead back costs a step per
+// character of the name looked up; one with an empty edge is refused.
+TEST(ExportTrie, FindsOrRefusesInStepsOfTheName) {
+    const struct {
+        const char* what;
+        Bytes trie;
+        std::optional<std::uint64_t> found;
+        const char* reason;
+    } cases[] = {
+        // Root: "_f" to a node exported at 0x10.
+        {"an export", {0, 1, '_', 'f', 0, 6, 2, 0, 0x10, 0}, 0x10, nullptr},
+        {"none by that name", {0, 1, '_', 'g', 0, 6, 2, 0, 0x10, 0}, std::nullopt, nullptr},
+        // Root: "_" back to the root itself.
+        {"an edge back to the root", {0, 1, '_', 0, 0}, std::nullopt, nullptr},
+        {"an empty edge", {0, 1, 0, 0}, std::nullopt, "an edge without characters"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        simhost::macho::MachOFile file;
+        file.bytes = c.trie;
+        file.exports = {0, static_cast<std::uint32_t>(c.trie.size())};
+        try {
+            EXPECT_EQ(simhost::macho::FindExport(file, "_f"), c.found);
+            EXPECT_EQ(c.reason, nullptr);
+        } catch (const simhost::macho::MachOError& e) {
+            ASSERT_NE(c.reason, nullptr) << e.what();
+            EXPECT_TRUE(Says(e.what(), c.reason));
+        }
+    }
 }
 
 // DWARF call-frame instructions as the unwinder reads them: rbp is DWARF

@@ -208,6 +208,50 @@ TEST(SceneFile, MessagesStartWithTheFile) {
     EXPECT_THROW(dorvane_host::ReadSceneFile(path, host.state().project()), SceneError);
 }
 
+// What a reader must not walk whole: a refused value nested or long beyond
+// reason is quoted cut short, nesting past a stated depth is refused where
+// it goes too deep, and a number beyond a double is named by its field.
+TEST(SceneFile, RefusesOutsizedValuesInOneLine) {
+    const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    const std::string position = R"({"keys": [{"time": {"value": 0, "scale": 1}, "position": [0, 0, )";
+    const std::string path_100_deep = "/composition" + [] {
+        std::string indices;
+        for (int i = 0; i < 99; ++i) indices += "/0";
+        return indices;
+    }();
+    const struct {
+        const char* what;
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"nested 99 deep", SceneWith(nested(99), kLayer, "\"none\""),
+         "/composition: expected an object with the fields width, height, frame_duration, found " +
+             std::string(37, '[') + "..."},
+        {"nested 50000 deep", SceneWith(nested(50000), kLayer, "\"none\""),
+         path_100_deep + ": expected objects and lists nested at most 100 deep, found deeper nesting"},
+        {"a megabyte of text", SceneWith(kComposition, kLayer, "\"" + std::string(1 << 20, 'x') + "\""),
+         "/camera: expected \"none\", a preset (static, dolly, orbit, zoom) or {\"keys\": [...]}, found \"" +
+             std::string(36, 'x') + "..."},
+        // U+00E9 (two bytes) where the quoted text is cut.
+        {"a character cut in two", SceneWith(kComposition, kLayer, "\"" + std::string(35, 'x') + "\xc3\xa9\xc3\xa9\""),
+         "/camera: expected \"none\", a preset (static, dolly, orbit, zoom) or {\"keys\": [...]}, found \"" +
+             std::string(35, 'x') + "..."},
+        {"7e444", SceneWith(kComposition, kLayer, position + "7e444]}]}"),
+         "/camera/keys/0/position/2: expected a number within a double's range, found 7e444"},
+        {"-1e309", SceneWith(kComposition, kLayer, position + "-1e309]}]}"),
+         "/camera/keys/0/position/2: expected a number within a double's range, found -1e309"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            Parse(c.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const SceneError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+}
+
 TEST(TimingOverrides, ReadFrameRatesAsPeopleWriteThem) {
     struct Rate {
         const char* text;

@@ -27,9 +27,44 @@ std::string CameraChoices() {
     return "\"none\", a preset (" + simhost::CameraPresetNames() + ") or {\"keys\": [...]}";
 }
 
+constexpr std::size_t kLongestShown = 40;
+// Far deeper than any scene's own nesting (five levels), and shallow
+// enough that nothing reading a value recurses far.
+constexpr int kDeepestNesting = 100;
+
+// Appends `value` as JSON to `text`, stopping once `text` is longer than
+// `limit`: a value quoted in a message is cut without walking all of it,
+// and each level it goes down adds a character, so it goes no deeper than
+// `limit` levels.
+void Preview(const json& value, std::string& text, std::size_t limit) {
+    if (text.size() > limit) return;
+    if (value.is_array() || value.is_object()) {
+        text += value.is_array() ? '[' : '{';
+        bool first = true;
+        for (auto item = value.begin(); item != value.end() && text.size() <= limit; ++item, first = false) {
+            if (!first) text += ',';
+            if (value.is_object()) text += json(item.key()).dump() + ':';
+            Preview(*item, text, limit);
+        }
+        text += value.is_array() ? ']' : '}';
+    } else if (value.is_string()) {
+        // Bytes that are not UTF-8, or a character cut in two, shown as U+FFFD.
+        text += json(value.get_ref<const std::string&>().substr(0, limit + 1))
+                    .dump(-1, ' ', false, json::error_handler_t::replace);
+    } else {
+        text += value.dump();
+    }
+}
+
 std::string Shown(const json& value) {
-    std::string text = value.dump();
-    return text.size() > 40 ? text.substr(0, 37) + "..." : text;
+    std::string text;
+    Preview(value, text, kLongestShown);
+    if (text.size() <= kLongestShown) return text;
+    // Cut before a character, not inside one (UTF-8's continuation bytes
+    // are 10xxxxxx).
+    std::size_t cut = kLongestShown - 3;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80) --cut;
+    return text.substr(0, cut) + "...";
 }
 
 [[noreturn]] void Fail(const std::string& path, const std::string& expected, const std::string& found) {
@@ -295,10 +330,14 @@ simhost::SceneEffect ReadEffect(const json& value, const std::string& path, cons
 // it is at.
 class RefuseRepeatedFields {
 public:
-    bool operator()(int /*depth*/, json::parse_event_t event, json& parsed) {
+    bool operator()(int depth, json::parse_event_t event, json& parsed) {
         switch (event) {
             case json::parse_event_t::object_start:
             case json::parse_event_t::array_start:
+                if (depth >= kDeepestNesting) {
+                    Fail(Path(), "objects and lists nested at most " + std::to_string(kDeepestNesting) + " deep",
+                         "deeper nesting");
+                }
                 open_.push_back({event == json::parse_event_t::object_start, {}, {}, 0});
                 break;
             case json::parse_event_t::key: {
@@ -321,6 +360,13 @@ public:
         return true;
     }
 
+    // Where the parse is: the field or element being read.
+    std::string Path() const {
+        std::string path;
+        for (const Level& level : open_) path = level.object ? Child(path, level.field) : Child(path, level.index);
+        return path;
+    }
+
 private:
     struct Level {
         bool object;
@@ -331,12 +377,6 @@ private:
 
     void Counted() {
         if (!open_.empty() && !open_.back().object) ++open_.back().index;
-    }
-
-    std::string Path() const {
-        std::string path;
-        for (const Level& level : open_) path = level.object ? Child(path, level.field) : Child(path, level.index);
-        return path;
     }
 
     std::vector<Level> open_;
@@ -354,8 +394,19 @@ std::string FileStem(const std::string& path) {
 simhost::Scene ParseScene(const std::string& text, const std::string& fallback_name,
                           const simhost::Project& host_project) {
     json root;
+    RefuseRepeatedFields fields;
     try {
-        root = json::parse(text, RefuseRepeatedFields());
+        root = json::parse(text, [&fields](int depth, json::parse_event_t event, json& parsed) {
+            return fields(depth, event, parsed);
+        });
+    } catch (const json::out_of_range& e) {
+        // A number the library reads as a double, but too large for one:
+        // the library's words quote it, between the first and last quote.
+        const std::string what = e.what();
+        const std::size_t first = what.find('\''), last = what.rfind('\'');
+        std::string number = first < last ? what.substr(first + 1, last - first - 1) : "a number";
+        if (number.size() > kLongestShown) number = number.substr(0, kLongestShown - 3) + "...";
+        Fail(fields.Path(), "a number within a double's range", number);
     } catch (const json::parse_error& e) {
         // The library's own words, less its exception tag.
         std::string what = e.what();

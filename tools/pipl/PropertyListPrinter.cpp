@@ -123,9 +123,14 @@ std::string Value(const PropertyList& list, const PropertyRecord& record) {
     const std::vector<std::uint8_t>& data = record.data;
     const std::uint32_t key = record.key;
     if (record.vendor != FourCC("8BIM")) return Bytes(data);
-    // The parser has checked each string's length byte against its record.
-    if (simhost::IsPascalStringKey(key)) return Quoted(std::string(data.begin() + 1, data.begin() + 1 + data[0]));
-    if (key == FourCC("8664")) {
+    // The parser checks each string's length byte against its record; the
+    // printer does not lean on that: a string its record cannot hold is
+    // printed as the record's bytes.
+    if (simhost::IsPascalStringKey(key)) {
+        if (!data.empty() && std::size_t{data[0]} < data.size()) {
+            return Quoted(std::string(data.begin() + 1, data.begin() + 1 + data[0]));
+        }
+    } else if (key == FourCC("8664")) {
         const auto end = std::find(data.begin(), data.end(), std::uint8_t{0});
         if (end != data.end()) return Quoted(std::string(data.begin(), end)) + " (C string)";
     } else if (key == FourCC("kind") && data.size() == 4) {

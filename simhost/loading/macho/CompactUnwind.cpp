@@ -98,9 +98,22 @@ struct UnwindTables {
     std::vector<Entry> lsdas;  // function offset, LSDA offset
 };
 
-void ReadRegularPage(ByteCursor& page, std::vector<Entry>& entries) {
+// Each entry takes 4 bytes of the section at least (a compressed page's),
+// so a section lists no more than a quarter of its size in entries; index
+// entries naming one page over and over would otherwise collect (and
+// sort) its entries as often, at the square of the section's size.
+void Reserve(std::uint16_t count, std::size_t& left, std::uint32_t page) {
+    if (count > left) {
+        throw MachOError("__unwind_info page " + std::to_string(page) +
+                         " lists more entries than the section's size leaves room for");
+    }
+    left -= count;
+}
+
+void ReadRegularPage(ByteCursor& page, std::size_t& left, std::uint32_t page_number, std::vector<Entry>& entries) {
     const std::size_t entries_at = page.U16();
     const std::uint16_t count = page.U16();
+    Reserve(count, left, page_number);
     page.Seek(entries_at);
     for (std::uint16_t i = 0; i < count; ++i) {
         const std::uint32_t function = page.U32();
@@ -108,12 +121,13 @@ void ReadRegularPage(ByteCursor& page, std::vector<Entry>& entries) {
     }
 }
 
-void ReadCompressedPage(ByteCursor& page, std::uint32_t first_function, const std::vector<std::uint32_t>& common,
-                        std::vector<Entry>& entries) {
+void ReadCompressedPage(ByteCursor& page, std::size_t& left, std::uint32_t page_number, std::uint32_t first_function,
+                        const std::vector<std::uint32_t>& common, std::vector<Entry>& entries) {
     const std::size_t entries_at = page.U16();
     const std::uint16_t count = page.U16();
     const std::size_t encodings_at = page.U16();
     const std::uint16_t encoding_count = page.U16();
+    Reserve(count, left, page_number);
     for (std::uint16_t i = 0; i < count; ++i) {
         page.Seek(entries_at + 4 * std::size_t{i});
         const std::uint32_t packed = page.U32();
@@ -153,6 +167,7 @@ UnwindTables ReadTables(const std::uint8_t* section, std::uint64_t size) {
 
     std::uint32_t lsdas_begin = 0;
     std::uint32_t lsdas_end = 0;
+    std::size_t entries_left = static_cast<std::size_t>(size / 4);
     for (std::uint32_t i = 0; i < index_count; ++i) {
         in.Seek(index_at + 12 * std::size_t{i});
         const std::uint32_t first_function = in.U32();
@@ -169,9 +184,9 @@ UnwindTables ReadTables(const std::uint8_t* section, std::uint64_t size) {
         ByteCursor page(section + page_at, size - page_at, "__unwind_info page " + std::to_string(i));
         const std::uint32_t kind = page.U32();
         if (kind == kRegularPage) {
-            ReadRegularPage(page, tables.entries);
+            ReadRegularPage(page, entries_left, i, tables.entries);
         } else if (kind == kCompressedPage) {
-            ReadCompressedPage(page, first_function, common, tables.entries);
+            ReadCompressedPage(page, entries_left, i, first_function, common, tables.entries);
         } else {
             throw MachOError("__unwind_info page " + std::to_string(i) + " is of kind " + std::to_string(kind));
         }

@@ -1,6 +1,7 @@
 #include "loading/macho/DyldInfo.h"
 
 #include "loading/macho/ByteCursor.h"
+#include "loading/macho/ImageLayout.h"
 #include "loading/macho/MachOError.h"
 
 namespace simhost::macho {
@@ -18,18 +19,6 @@ ByteCursor Stream(const MachOFile& file, const ByteRange& range, const char* wha
     return ByteCursor(file.bytes.data() + range.offset, range.size, what);
 }
 
-void CheckPlace(const MachOFile& file, const Place& place, const char* what) {
-    if (place.segment >= file.segments.size()) {
-        throw MachOError(std::string(what) + " names segment " + std::to_string(place.segment) + " of " +
-                         std::to_string(file.segments.size()));
-    }
-    const Segment& segment = file.segments[place.segment];
-    if (place.offset > segment.vm_size || segment.vm_size - place.offset < kPointerSize) {
-        throw MachOError(std::string(what) + " at offset " + std::to_string(place.offset) +
-                         " lies outside segment " + segment.name);
-    }
-}
-
 void CheckType(std::uint8_t type, const char* what) {
     if (type != kPointerType) {
         throw MachOError(std::string(what) + " of type " + std::to_string(type) +
@@ -37,9 +26,33 @@ void CheckType(std::uint8_t type, const char* what) {
     }
 }
 
-}  // namespace
+// Checks a run of `count` pointers from `first`, `stride` bytes apart, as a
+// whole before any is written: its last pointer inside the first one's
+// segment (so a count is bounded by the segment's size), the pointers
+// apart, and the stream's places so far no more than the image's pointers
+// (`left` of them not yet named), however often the stream goes back.
+void CheckRun(const MachOFile& file, const Place& first, std::uint64_t count, std::uint64_t stride,
+              std::uint64_t& left, const char* what) {
+    if (count == 0) return;
+    CheckInsideSegment(file, first.segment, first.offset, kPointerSize, what);
+    const Segment& segment = file.segments[first.segment];
+    const std::uint64_t room = segment.vm_size - first.offset - kPointerSize;
+    if (count > 1 && (stride < kPointerSize || stride > room || count - 1 > room / stride)) {
+        throw MachOError(std::string(what) + " repeated " + std::to_string(count) + " times every " +
+                         std::to_string(stride) + " bytes from offset " + std::to_string(first.offset) +
+                         " does not fit in segment " + segment.name);
+    }
+    if (count > left) {
+        throw MachOError(std::string(what) + " at offset " + std::to_string(first.offset) + " of segment " +
+                         segment.name + " names more places than the image's " +
+                         std::to_string(PointerSlots(file)) + " pointers");
+    }
+    left -= count;
+}
 
-void ForEachRebase(const MachOFile& file, const std::function<void(const Place&)>& rebase) {
+// The rebase stream as runs of places: `run(first, count, stride)`.
+template <typename Run>
+void RebaseRuns(const MachOFile& file, Run&& run) {
     enum : std::uint8_t {
         kDone = 0x00,
         kSetType = 0x10,
@@ -54,10 +67,12 @@ void ForEachRebase(const MachOFile& file, const std::function<void(const Place&)
     ByteCursor in = Stream(file, file.rebases, "the rebase information");
     Place place{0, 0};
     std::uint8_t type = kPointerType;
-    const auto one = [&] {
+    // Offsets wrap as dyld's own arithmetic does; each run is checked.
+    const auto times = [&](std::uint64_t count, std::uint64_t stride) {
+        if (count == 0) return;
         CheckType(type, "a rebase");
-        CheckPlace(file, place, "a rebase");
-        rebase(place);
+        run(place, count, stride);
+        place.offset += count * stride;
     };
     while (!in.AtEnd()) {
         const std::uint8_t byte = in.Byte();
@@ -68,23 +83,12 @@ void ForEachRebase(const MachOFile& file, const std::function<void(const Place&)
             case kSetSegmentAndOffset: place = Place{immediate, in.Uleb()}; break;
             case kAddAddress: place.offset += in.Uleb(); break;
             case kAddAddressScaled: place.offset += immediate * kPointerSize; break;
-            case kRebaseTimes:
-                for (std::uint8_t i = 0; i < immediate; ++i, place.offset += kPointerSize) one();
-                break;
-            case kRebaseUlebTimes:
-                for (std::uint64_t i = 0, n = in.Uleb(); i < n; ++i, place.offset += kPointerSize) one();
-                break;
-            case kRebaseAddAddress:
-                one();
-                place.offset += in.Uleb() + kPointerSize;
-                break;
+            case kRebaseTimes: times(immediate, kPointerSize); break;
+            case kRebaseUlebTimes: times(in.Uleb(), kPointerSize); break;
+            case kRebaseAddAddress: times(1, in.Uleb() + kPointerSize); break;
             case kRebaseTimesSkipping: {
                 const std::uint64_t count = in.Uleb();
-                const std::uint64_t skip = in.Uleb();
-                for (std::uint64_t i = 0; i < count; ++i) {
-                    one();
-                    place.offset += skip + kPointerSize;
-                }
+                times(count, in.Uleb() + kPointerSize);
                 break;
             }
             default:
@@ -94,7 +98,9 @@ void ForEachRebase(const MachOFile& file, const std::function<void(const Place&)
     }
 }
 
-void ForEachBind(const MachOFile& file, const ByteRange& range, const std::function<void(const Bind&)>& bind) {
+// A bind stream as runs of places bound alike: `run(bind, count, stride)`.
+template <typename Run>
+void BindRuns(const MachOFile& file, const ByteRange& range, Run&& run) {
     enum : std::uint8_t {
         kDone = 0x00,
         kSetOrdinal = 0x10,
@@ -113,11 +119,12 @@ void ForEachBind(const MachOFile& file, const ByteRange& range, const std::funct
     ByteCursor in = Stream(file, range, "the bind information");
     Bind current{Place{0, 0}, std::string(), 0};
     std::uint8_t type = kPointerType;
-    const auto one = [&] {
+    const auto times = [&](std::uint64_t count, std::uint64_t stride) {
+        if (count == 0) return;
         CheckType(type, "a bind");
-        CheckPlace(file, current.place, "a bind");
         if (current.symbol.empty()) throw MachOError("a bind without a symbol");
-        bind(current);
+        run(static_cast<const Bind&>(current), count, stride);
+        current.place.offset += count * stride;
     };
     // Every import is looked up by name alone, so the library ordinals and
     // the symbol flags are read past; an import Linux lacks is refused
@@ -138,25 +145,12 @@ void ForEachBind(const MachOFile& file, const ByteRange& range, const std::funct
             case kSetAddend: current.addend = in.Sleb(); break;
             case kSetSegmentAndOffset: current.place = Place{immediate, in.Uleb()}; break;
             case kAddAddress: current.place.offset += in.Uleb(); break;
-            case kBind:
-                one();
-                current.place.offset += kPointerSize;
-                break;
-            case kBindAddAddress:
-                one();
-                current.place.offset += in.Uleb() + kPointerSize;
-                break;
-            case kBindAddAddressScaled:
-                one();
-                current.place.offset += immediate * kPointerSize + kPointerSize;
-                break;
+            case kBind: times(1, kPointerSize); break;
+            case kBindAddAddress: times(1, in.Uleb() + kPointerSize); break;
+            case kBindAddAddressScaled: times(1, immediate * kPointerSize + kPointerSize); break;
             case kBindTimesSkipping: {
                 const std::uint64_t count = in.Uleb();
-                const std::uint64_t skip = in.Uleb();
-                for (std::uint64_t i = 0; i < count; ++i) {
-                    one();
-                    current.place.offset += skip + kPointerSize;
-                }
+                times(count, in.Uleb() + kPointerSize);
                 break;
             }
             default:
@@ -164,6 +158,31 @@ void ForEachBind(const MachOFile& file, const ByteRange& range, const std::funct
                                  std::to_string(in.Offset() - 1));
         }
     }
+}
+
+}  // namespace
+
+// Each stream is read twice: once checking every run, so that a refused
+// stream costs its own size and sets nothing, then once for its places.
+void ForEachRebase(const MachOFile& file, const std::function<void(const Place&)>& rebase) {
+    std::uint64_t left = PointerSlots(file);
+    RebaseRuns(file, [&](const Place& first, std::uint64_t count, std::uint64_t stride) {
+        CheckRun(file, first, count, stride, left, "a rebase");
+    });
+    RebaseRuns(file, [&](const Place& first, std::uint64_t count, std::uint64_t stride) {
+        for (Place place = first; count > 0; --count, place.offset += stride) rebase(place);
+    });
+}
+
+void ForEachBind(const MachOFile& file, const ByteRange& range, const std::function<void(const Bind&)>& bind) {
+    std::uint64_t left = PointerSlots(file);
+    BindRuns(file, range, [&](const Bind& first, std::uint64_t count, std::uint64_t stride) {
+        CheckRun(file, first.place, count, stride, left, "a bind");
+    });
+    BindRuns(file, range, [&](const Bind& first, std::uint64_t count, std::uint64_t stride) {
+        Bind each = first;
+        for (; count > 0; --count, each.place.offset += stride) bind(each);
+    });
 }
 
 std::optional<std::uint64_t> FindExport(const MachOFile& file, const std::string& symbol) {
@@ -174,11 +193,14 @@ std::optional<std::uint64_t> FindExport(const MachOFile& file, const std::string
     ByteCursor trie = Stream(file, file.exports, "the export trie");
     if (trie.AtEnd()) return std::nullopt;
     std::size_t matched = 0;
-    // Each step moves to a child further into the trie; a trie that
-    // loops back is cut off after as many steps as it has bytes.
-    for (std::size_t steps = 0; steps <= file.exports.size; ++steps) {
+    // Each step matches one character of the symbol at least (an empty
+    // edge is refused), so a walk takes as many steps as the symbol has
+    // characters, however the trie's children point back, and reads a
+    // node's children at most once a step.
+    for (std::size_t steps = 0; steps <= symbol.size(); ++steps) {
         const std::uint64_t terminal_size = trie.Uleb();
-        const std::size_t children_at = trie.Offset() + terminal_size;
+        if (terminal_size > file.exports.size) throw MachOError("the export trie has a node past its end");
+        const std::size_t children_at = trie.Offset() + static_cast<std::size_t>(terminal_size);
         if (matched == symbol.size()) {
             if (terminal_size == 0) return std::nullopt;
             const std::uint64_t flags = trie.Uleb();
@@ -193,6 +215,7 @@ std::optional<std::uint64_t> FindExport(const MachOFile& file, const std::string
         for (std::uint8_t i = 0; i < child_count && !followed; ++i) {
             const std::string edge = trie.CString();
             const std::uint64_t child = trie.Uleb();
+            if (edge.empty()) throw MachOError("the export trie has an edge without characters");
             if (symbol.compare(matched, edge.size(), edge) == 0) {
                 matched += edge.size();
                 trie.Seek(child);

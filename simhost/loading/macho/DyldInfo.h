@@ -25,11 +25,15 @@ struct Bind {
 };
 
 // Each pointer that holds an address within the image, to be slid by
-// where the image was mapped.
+// where the image was mapped. The whole stream is checked before the
+// first place is given: each place lies inside a mapped segment, and the
+// stream names no more places than the image holds pointers (a repeat
+// count is bounded by that, not by what a loop could run through); a
+// stream that breaks either is refused with a MachOError naming the place.
 void ForEachRebase(const MachOFile& file, const std::function<void(const Place&)>& rebase);
 
 // Each pointer of `range` (the binds or the lazy binds) to be set to an
-// imported symbol's address.
+// imported symbol's address; checked first as the rebases are.
 void ForEachBind(const MachOFile& file, const ByteRange& range, const std::function<void(const Bind&)>& bind);
 
 // The offset from the image's start of an exported symbol (spelled as the

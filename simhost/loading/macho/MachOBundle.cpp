@@ -2,56 +2,18 @@
 
 #include <dlfcn.h>
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "loading/macho/CompactUnwind.h"
 #include "loading/macho/DyldInfo.h"
+#include "loading/macho/ImageLayout.h"
 #include "loading/macho/MachOError.h"
 
 namespace simhost::macho {
 
 namespace {
-
-// Linux protects memory page by page: a segment that starts on the
-// architecture's page (4 KiB on x86_64, 16 KiB on arm64) starts on one of
-// this system's unless its pages are larger.
-std::uint64_t SystemPageSize() { return static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE)); }
-
-std::uint64_t PageRounded(std::uint64_t size) {
-    const std::uint64_t page = SystemPageSize();
-    return (size + page - 1) / page * page;
-}
-
-// The segments that take memory; a zero page (none in a bundle) would not.
-bool Mapped(const Segment& segment) { return segment.vm_size != 0 && segment.initial_protection != 0; }
-
-std::uint64_t LowestAddress(const MachOFile& file) {
-    std::uint64_t lowest = UINT64_MAX;
-    for (const Segment& segment : file.segments) {
-        if (!Mapped(segment)) continue;
-        if (segment.vm_address % file.architecture->page_size != 0) {
-            throw MachOError("segment " + segment.name + " does not start on a page");
-        }
-        if (segment.vm_address % SystemPageSize() != 0) {
-            throw MachOError("segment " + segment.name + " does not start on one of this system's pages of " +
-                             std::to_string(SystemPageSize()) + " bytes");
-        }
-        lowest = std::min(lowest, segment.vm_address);
-    }
-    if (lowest == UINT64_MAX) throw MachOError("no segment to map");
-    return lowest;
-}
-
-std::size_t ImageSize(const MachOFile& file, std::uint64_t lowest) {
-    std::uint64_t highest = lowest;
-    for (const Segment& segment : file.segments) {
-        if (Mapped(segment)) highest = std::max(highest, segment.vm_address + segment.vm_size);
-    }
-    return static_cast<std::size_t>(PageRounded(highest - lowest));
-}
 
 template <typename Function>
 Function LibgccRoutine(const char* name) {
@@ -72,16 +34,15 @@ MachOBundle::Mapping::~Mapping() { munmap(base_, size_); }
 
 MachOBundle::MachOBundle(const std::string& code_path) try
     : file_(ReadBundle(code_path, NativeArchitecture())),
-      lowest_address_(LowestAddress(file_)),
-      mapping_(ImageSize(file_, lowest_address_)),
+      layout_(LayOut(file_)),
+      mapping_(static_cast<std::size_t>(layout_.size)),
       header_(nullptr) {
-    for (const Segment& segment : file_.segments) {
+    for (std::size_t i = 0; i < file_.segments.size(); ++i) {
+        const Segment& segment = file_.segments[i];
         if (!Mapped(segment)) continue;
-        std::memcpy(mapping_.Base() + (segment.vm_address - lowest_address_),
-                    file_.bytes.data() + segment.file_offset, segment.file_size);
-        if (segment.file_offset == 0 && segment.file_size != 0) {
-            header_ = mapping_.Base() + (segment.vm_address - lowest_address_);
-        }
+        std::memcpy(At(i, 0, segment.file_size, "the segment's copy"), file_.bytes.data() + segment.file_offset,
+                    segment.file_size);
+        if (segment.file_offset == 0 && segment.file_size != 0) header_ = At(i, 0, 0, "the Mach-O header");
     }
     if (header_ == nullptr) throw MachOError("no segment maps the Mach-O header");
     Fix();
@@ -98,17 +59,19 @@ MachOBundle::~MachOBundle() {
     if (deregister_frames_ != nullptr) deregister_frames_(frames_.eh_frame.data());
 }
 
-std::uint8_t* MachOBundle::At(std::size_t segment, std::uint64_t offset) const {
-    return mapping_.Base() + (file_.segments[segment].vm_address - lowest_address_) + offset;
+std::uint8_t* MachOBundle::At(std::size_t segment, std::uint64_t offset, std::uint64_t length,
+                               const char* what) const {
+    return mapping_.Base() + layout_.OffsetOf(file_, segment, offset, length, what);
 }
 
 void MachOBundle::Fix() {
-    const std::uint64_t slide = reinterpret_cast<std::uintptr_t>(mapping_.Base()) - lowest_address_;
+    const std::uint64_t slide = reinterpret_cast<std::uintptr_t>(mapping_.Base()) - layout_.lowest_address;
     ForEachRebase(file_, [&](const Place& place) {
+        std::uint8_t* const at = At(place.segment, place.offset, sizeof(std::uint64_t), "a rebase");
         std::uint64_t pointer = 0;
-        std::memcpy(&pointer, At(place.segment, place.offset), sizeof(pointer));
+        std::memcpy(&pointer, at, sizeof(pointer));
         pointer += slide;
-        std::memcpy(At(place.segment, place.offset), &pointer, sizeof(pointer));
+        std::memcpy(at, &pointer, sizeof(pointer));
     });
     // The lazy binds too, so that no call ever goes through dyld's binder.
     for (const ByteRange* binds : {&file_.binds, &file_.lazy_binds}) {
@@ -116,7 +79,8 @@ void MachOBundle::Fix() {
             const std::uint64_t pointer =
                 reinterpret_cast<std::uintptr_t>(LinuxAddressOf(bind.symbol, system_data_)) +
                 static_cast<std::uint64_t>(bind.addend);
-            std::memcpy(At(bind.place.segment, bind.place.offset), &pointer, sizeof(pointer));
+            std::memcpy(At(bind.place.segment, bind.place.offset, sizeof(pointer), "a bind"), &pointer,
+                        sizeof(pointer));
         });
     }
 }
@@ -125,7 +89,7 @@ void MachOBundle::RegisterFrames() {
     const Section* unwind = file_.FindSection("__TEXT", "__unwind_info");
     if (unwind == nullptr) return;
     const std::uint64_t header_address =
-        lowest_address_ + static_cast<std::uint64_t>(header_ - mapping_.Base());
+        layout_.lowest_address + static_cast<std::uint64_t>(header_ - mapping_.Base());
     const std::size_t mapped_from_header = mapping_.Size() - static_cast<std::size_t>(header_ - mapping_.Base());
     MappedSection eh_frame;
     if (const Section* section = file_.FindSection("__TEXT", "__eh_frame")) {
@@ -149,7 +113,7 @@ void MachOBundle::FlushInstructionCache() const {
     constexpr std::uint32_t kExecute = 4;
     for (const Segment& segment : file_.segments) {
         if (!Mapped(segment) || (segment.initial_protection & kExecute) == 0) continue;
-        char* const first = reinterpret_cast<char*>(mapping_.Base() + (segment.vm_address - lowest_address_));
+        char* const first = reinterpret_cast<char*>(mapping_.Base() + (segment.vm_address - layout_.lowest_address));
         __builtin___clear_cache(first, first + segment.vm_size);
     }
 }
@@ -171,7 +135,7 @@ void MachOBundle::Protect() const {
         if ((segment.initial_protection & kRead) != 0) protection |= PROT_READ;
         if ((segment.initial_protection & kWrite) != 0) protection |= PROT_WRITE;
         if ((segment.initial_protection & kExecute) != 0) protection |= PROT_EXEC;
-        if (mprotect(mapping_.Base() + (segment.vm_address - lowest_address_),
+        if (mprotect(mapping_.Base() + (segment.vm_address - layout_.lowest_address),
                      static_cast<std::size_t>(PageRounded(segment.vm_size)), protection) != 0) {
             throw MachOError("cannot protect segment " + segment.name);
         }

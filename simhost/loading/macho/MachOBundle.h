@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "loading/macho/CompactUnwind.h"
+#include "loading/macho/ImageLayout.h"
 #include "loading/macho/LinuxImports.h"
 #include "loading/macho/MachOFile.h"
 
@@ -52,10 +53,13 @@ private:
     void Protect() const;
     void RegisterFrames();
     void FlushInstructionCache() const;
-    std::uint8_t* At(std::size_t segment, std::uint64_t offset) const;
+    // Where `length` bytes at `offset` into segment `segment` are mapped;
+    // throws MachOError naming `what` for bytes outside that segment or
+    // the mapping.
+    std::uint8_t* At(std::size_t segment, std::uint64_t offset, std::uint64_t length, const char* what) const;
 
     MachOFile file_;
-    std::uint64_t lowest_address_;
+    ImageLayout layout_;
     Mapping mapping_;
     std::uint8_t* header_;  // the mapped Mach-O header, which offsets count from
     MacSystemData system_data_;

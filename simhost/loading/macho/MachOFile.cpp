@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "loading/macho/ByteCursor.h"
 #include "loading/macho/MachOError.h"
@@ -81,6 +82,9 @@ void ReadSegment(ByteCursor& command, MachOFile& file) {
         segment.file_size > segment.vm_size) {
         throw MachOError("segment " + segment.name + " claims more bytes than the file holds");
     }
+    if (segment.vm_size > UINT64_MAX - segment.vm_address) {
+        throw MachOError("segment " + segment.name + " ends past the top of the address space");
+    }
     for (std::uint32_t i = 0; i < section_count; ++i) {
         Section section;
         section.name = command.FixedString(16);
@@ -113,9 +117,13 @@ const Section* MachOFile::FindSection(const std::string& segment, const std::str
 }
 
 MachOFile ReadBundle(const std::string& path, const Architecture& architecture) {
+    return ParseBundle(ReadWholeFile(path), architecture);
+}
+
+MachOFile ParseBundle(std::vector<std::uint8_t> file_bytes, const Architecture& architecture) {
     MachOFile file;
     file.architecture = &architecture;
-    file.bytes = Slice(ReadWholeFile(path), architecture);
+    file.bytes = Slice(std::move(file_bytes), architecture);
     ByteCursor header(file.bytes.data(), file.bytes.size(), "the Mach-O header");
     if (file.bytes.size() < kMachHeader64Size || header.U32() != kThin64Magic) {
         throw MachOError("not a Mach-O file");

@@ -21,6 +21,11 @@ struct Segment {
     std::uint32_t initial_protection;  // VM_PROT_READ 1, WRITE 2, EXECUTE 4
 };
 
+// Whether the segment takes memory in the image: one of protection 0 (a
+// zero page, none in a bundle) is left unmapped, and nothing is written
+// into it.
+inline bool Mapped(const Segment& segment) { return segment.vm_size != 0 && segment.initial_protection != 0; }
+
 struct Section {
     std::string segment;
     std::string name;
@@ -58,8 +63,10 @@ constexpr std::uint32_t kLastThreadLocalType = 0x15;
 
 // Reads the bundle's code for `architecture` at `path`. Throws MachOError
 // for a file that is not Mach-O, has no code for that processor, is not a
-// bundle, or needs what this loader does not do (chained fixups, static
-// initialisers, thread-local variables).
+// bundle, has a segment ending past 2^64, or needs what this loader does
+// not do (chained fixups, static initialisers, thread-local variables).
 MachOFile ReadBundle(const std::string& path, const Architecture& architecture);
+// The same, from the file's bytes.
+MachOFile ParseBundle(std::vector<std::uint8_t> file_bytes, const Architecture& architecture);
 
 }  // namespace simhost::macho
