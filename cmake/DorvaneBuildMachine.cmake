@@ -39,3 +39,7 @@ ExternalProject_Add(build_machine_programs
     BUILD_ALWAYS ON
     BUILD_BYPRODUCTS ${dorvane_build_machine_programs}
     INSTALL_COMMAND "")
+
+if(dorvane_tested_bundle AND DORVANE_BUNDLE_HAS_ARM64)
+    include(DorvaneArm64Code)
+endif()

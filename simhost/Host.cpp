@@ -57,6 +57,7 @@ Host::Host(const std::string& plugin_path)
     utils_.ansi = AnsiCallbacksTable();
     FillHandleCallbacks(utils_);
     FillWorldCallbacks(utils_);
+    library_.AdaptCallbacks(utils_);
 
     std::memset(&in_, 0, sizeof(in_));
     in_.inter = InteractCallbacksTable();

@@ -13,6 +13,9 @@
 #if defined(__linux__)
 #include "loading/macho/MachOBundle.h"
 #endif
+#if defined(__linux__) && defined(__aarch64__)
+#include "loading/macho/Arm64Variadics.h"
+#endif
 
 namespace simhost {
 
@@ -89,6 +92,12 @@ PluginLibrary::~PluginLibrary() {
     FreeLibrary(reinterpret_cast<HMODULE>(module_));
 #else
     if (module_ != nullptr) dlclose(module_);
+#endif
+}
+
+void PluginLibrary::AdaptCallbacks([[maybe_unused]] PF_UtilCallbacks& utils) const {
+#if defined(__linux__) && defined(__aarch64__)
+    if (bundle_) macho::apple_arm64::AdaptCallbacks(utils);
 #endif
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AE_Effect.h"
+#include "AE_EffectCB.h"
 
 namespace simhost {
 
@@ -35,6 +36,11 @@ public:
     static std::vector<std::uint8_t> ReadResource(const std::string& path, const char* type, int id,
                                                   int language);
 #endif
+
+    // Adapts the host's callback tables to how the library's code calls
+    // them, where that differs from this process's own convention: a
+    // macOS bundle's arm64 code passes variadic arguments its own way.
+    void AdaptCallbacks(PF_UtilCallbacks& utils) const;
 
     // Null when the library exports no such symbol.
     PF_FilterProc Find(const std::string& symbol) const;

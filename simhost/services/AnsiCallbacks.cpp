@@ -14,16 +14,7 @@ namespace {
 int Sprintf(A_char* buffer, const A_char* format, ...) {
     va_list args;
     va_start(args, format);
-    const int written = ServeOr(Op::sprintf, Args(format), -1, [&](ServiceContext& host) {
-        if (buffer == nullptr || format == nullptr) {
-            host.Misuse("without a buffer or a format");
-            return -1;
-        }
-        // Every buffer the effect formats into is a return message.
-        const int length = std::vsnprintf(buffer, PF_MAX_EFFECT_MSG_LEN + 1, format, args);
-        if (length > PF_MAX_EFFECT_MSG_LEN) host.Misuse("output was cut to fit");
-        return length;
-    });
+    const int written = ServeSprintf(buffer, format, args);
     va_end(args);
     return written;
 }
@@ -47,6 +38,19 @@ A_FpLong Atan2(A_FpLong y, A_FpLong x) {
 }
 
 }  // namespace
+
+int ServeSprintf(A_char* buffer, const A_char* format, std::va_list args) {
+    return ServeOr(Op::sprintf, Args(format), -1, [&](ServiceContext& host) {
+        if (buffer == nullptr || format == nullptr) {
+            host.Misuse("without a buffer or a format");
+            return -1;
+        }
+        // Every buffer the effect formats into is a return message.
+        const int length = std::vsnprintf(buffer, PF_MAX_EFFECT_MSG_LEN + 1, format, args);
+        if (length > PF_MAX_EFFECT_MSG_LEN) host.Misuse("output was cut to fit");
+        return length;
+    });
+}
 
 PF_ANSICallbacksBlock AnsiCallbacksTable() {
     PF_ANSICallbacksBlock ansi{};

@@ -1,6 +1,8 @@
 // The host's callback tables and suites, one file per service.
 #pragma once
 
+#include <cstdarg>
+
 #include "AE_Effect.h"
 #include "AE_GeneralPlug.h"
 #include "SPBasic.h"
@@ -13,6 +15,10 @@ constexpr SPErr kSuiteNotFoundError = 0x53214664;
 
 SPBasicSuite BasicSuiteTable();
 PF_ANSICallbacksBlock AnsiCallbacksTable();
+// The sprintf callback's service, for a caller whose variadic arguments
+// reach the host as a va_list: the table's own entry, and the adapter for
+// code that passes them by another convention than this process's.
+int ServeSprintf(A_char* buffer, const A_char* format, std::va_list args);
 PF_InteractCallbacks InteractCallbacksTable();
 // Fills the handle routines of the utility callbacks.
 void FillHandleCallbacks(PF_UtilCallbacks& utils);

@@ -49,21 +49,26 @@ void RequireInside(const MachOFile& file, const ImageLayout& layout, const Place
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    try {
-        const MachOFile file = simhost::macho::ParseX86_64Bundle(std::vector<std::uint8_t>(data, data + size));
-        const ImageLayout layout = simhost::macho::LayOut(file);
-        for (const Segment& segment : file.segments) {
-            if (simhost::macho::Mapped(segment)) RequireInside(layout, segment, 0, segment.file_size, "a copy");
+    // The code for either processor, as the loader built for each reads it.
+    for (const simhost::macho::Architecture* architecture : {&simhost::macho::X86_64(), &simhost::macho::Arm64()}) {
+        try {
+            const MachOFile file =
+                simhost::macho::ParseBundle(std::vector<std::uint8_t>(data, data + size), *architecture);
+            const ImageLayout layout = simhost::macho::LayOut(file);
+            for (const Segment& segment : file.segments) {
+                if (simhost::macho::Mapped(segment)) RequireInside(layout, segment, 0, segment.file_size, "a copy");
+            }
+            simhost::macho::ForEachRebase(file,
+                                          [&](const Place& place) { RequireInside(file, layout, place, "a rebase"); });
+            for (const simhost::macho::ByteRange* binds : {&file.binds, &file.lazy_binds}) {
+                simhost::macho::ForEachBind(file, *binds, [&](const simhost::macho::Bind& bind) {
+                    RequireInside(file, layout, bind.place, "a bind");
+                });
+            }
+            simhost::macho::FindExport(file, "_EntryPointFunc");
+            simhost::macho::FindExport(file, "_PluginDataEntryFunction2");
+        } catch (const simhost::macho::MachOError&) {
         }
-        simhost::macho::ForEachRebase(file, [&](const Place& place) { RequireInside(file, layout, place, "a rebase"); });
-        for (const simhost::macho::ByteRange* binds : {&file.binds, &file.lazy_binds}) {
-            simhost::macho::ForEachBind(file, *binds, [&](const simhost::macho::Bind& bind) {
-                RequireInside(file, layout, bind.place, "a bind");
-            });
-        }
-        simhost::macho::FindExport(file, "_EntryPointFunc");
-        simhost::macho::FindExport(file, "_PluginDataEntryFunction2");
-    } catch (const simhost::macho::MachOError&) {
     }
     return 0;
 }

@@ -1,6 +1,7 @@
-// The simulated host's own loader of a macOS bundle's x86_64 code: what it
-// refuses and why, the frame rules it derives from compact unwind entries,
-// and the bundle's code running in this process, exceptions included.
+// The simulated host's own loader of a macOS bundle's code for this
+// process's processor: what it refuses and why, the frame rules it derives
+// from compact unwind entries, and the bundle's code running in this
+// process, exceptions included.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,8 +17,9 @@
 #include "Host.h"
 #include "loading/PluginLibrary.h"
 #include "loading/PropertyListResourceFile.h"
-#include "loading/macho/CompactUnwind.h"
+#include "loading/macho/Architecture.h"
 #include "loading/macho/DyldInfo.h"
+#include "loading/macho/MachOBundle.h"
 #include "loading/macho/MachOError.h"
 #include "support/NothingHeld.h"
 
@@ -87,30 +89,35 @@ Bytes ThinHeader(std::uint32_t cpu, std::uint32_t command, std::uint32_t command
     return bytes;
 }
 
-constexpr std::uint32_t kX86_64 = 0x01000007;
-constexpr std::uint32_t kArm64 = 0x0100000c;
+// The processor this process runs the code of, and the other one.
+const simhost::macho::Architecture& Native() { return simhost::macho::NativeArchitecture(); }
+const simhost::macho::Architecture& Other() {
+    return &Native() == &simhost::macho::X86_64() ? simhost::macho::Arm64() : simhost::macho::X86_64();
+}
 
 TEST(MachOLoader, RefusesWhatItCannotRun) {
     Bytes elf = {0x7f, 'E', 'L', 'F', 2, 1, 1, 0};
     elf.resize(64, 0);
 
-    // A universal file (ca fe ba be, big-endian) with one arm64 slice.
-    Bytes arm64_only;
-    for (std::uint32_t word : {0xcafebabeu, 1u, kArm64, 0u, 4096u, 32u, 12u}) Big32(arm64_only, word);
+    // A universal file (ca fe ba be, big-endian) with one slice, for the
+    // other processor.
+    Bytes other_only;
+    for (std::uint32_t word : {0xcafebabeu, 1u, Other().cpu_type, 0u, 4096u, 32u, 12u}) Big32(other_only, word);
 
+    const std::string native = Native().name;
     const struct {
-        const char* what;
+        std::string what;
         Bytes code;
-        const char* reason;
+        std::string reason;
     } cases[] = {
         {"an ELF library", elf, "not a Mach-O file"},
-        {"a universal file for arm64 alone", arm64_only, "without an x86_64 slice"},
-        {"a thin arm64 file", ThinHeader(kArm64, 0x19, 72), "without x86_64 code"},
+        {"a universal file for the other processor alone", other_only, "without an " + native + " slice"},
+        {"a thin file for the other processor", ThinHeader(Other().cpu_type, 0x19, 72), "without " + native + " code"},
         // LC_DYLD_CHAINED_FIXUPS: offset and size of its data.
-        {"chained fixups", ThinHeader(kX86_64, 0x80000034, 16), "chained fixups"},
+        {"chained fixups", ThinHeader(Native().cpu_type, 0x80000034, 16), "chained fixups"},
         // LC_DYLD_INFO_ONLY whose rebase information lies past the end.
         {"dyld information past the end", [] {
-             Bytes bytes = ThinHeader(kX86_64, 0x80000022, 48);
+             Bytes bytes = ThinHeader(Native().cpu_type, 0x80000022, 48);
              bytes[40] = 0xff;
              return bytes;
          }(), "rebase information runs past the end"},
@@ -147,32 +154,35 @@ TEST(MachOLoader, RefusesCraftedBundlesNamingThePlace) {
         {"crafted-unwind-one-page-indexed-often",
          "__unwind_info page 2 lists more entries than the section's size leaves room for"},
     };
+    if (&Native() != &simhost::macho::X86_64()) GTEST_SKIP() << "the crafted bundles hold x86_64 code";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         EXPECT_TRUE(Says(LoadRefusal(ReadFile(std::string(DORVANE_FUZZ_CORPUS "/macho_bundle/") + c.file)), c.reason));
     }
 }
 
-// A universal file holding `x86_64` after an arm64 slice (its header
-// big-endian: magic, count, then cpu, subtype, offset, size and alignment
-// of each slice), as a universal build lays it out.
-Bytes UniversalAfterArm64(const Bytes& x86_64) {
-    constexpr std::uint32_t kArm64At = 0x4000, kArm64Size = 0x4000, kX86_64At = 0x8000;
+// A universal file holding `thin` after a slice for the other processor
+// (its header big-endian: magic, count, then cpu, subtype, offset, size
+// and alignment of each slice), as a universal build lays it out.
+Bytes UniversalAfterOtherSlice(const Bytes& thin) {
+    constexpr std::uint32_t kOtherAt = 0x4000, kOtherSize = 0x4000, kThinAt = 0x8000;
     Bytes universal;
-    for (std::uint32_t word : {0xcafebabeu, 2u, kArm64, 0u, kArm64At, kArm64Size, 14u, kX86_64, 3u, kX86_64At,
-                               static_cast<std::uint32_t>(x86_64.size()), 14u}) {
+    for (std::uint32_t word : {0xcafebabeu, 2u, Other().cpu_type, 0u, kOtherAt, kOtherSize, 14u, Native().cpu_type, 0u,
+                               kThinAt, static_cast<std::uint32_t>(thin.size()), 14u}) {
         Big32(universal, word);
     }
-    universal.resize(kX86_64At, 0);
-    universal.insert(universal.end(), x86_64.begin(), x86_64.end());
+    universal.resize(kThinAt, 0);
+    universal.insert(universal.end(), thin.begin(), thin.end());
     return universal;
 }
 
 // The universal build's own code is such a file already.
-TEST(MachOLoader, RunsTheX86_64SliceOfAUniversalFile) {
+TEST(MachOLoader, RunsItsSliceOfAUniversalFile) {
     Bytes code = ReadFile(simhost::BundleCodePath(DORVANE_PLUGIN_PATH));
     const Bytes universal_magic = {0xca, 0xfe, 0xba, 0xbe};
-    if (!std::equal(universal_magic.begin(), universal_magic.end(), code.begin())) code = UniversalAfterArm64(code);
+    if (!std::equal(universal_magic.begin(), universal_magic.end(), code.begin())) {
+        code = UniversalAfterOtherSlice(code);
+    }
 
     const ScratchBundle bundle(code);
     const simhost::PluginLibrary library(bundle.CodePath());
@@ -256,32 +266,77 @@ TEST(CompactUnwind, FrameRulesFromEncodings) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(simhost::macho::FrameInstructions(c.encoding, nullptr, 0), c.instructions);
+        EXPECT_EQ(simhost::macho::X86_64().frame_instructions(c.encoding, nullptr, 0), c.instructions);
+    }
+}
+
+// On arm64, x29 is DWARF register 29 and x30 (the return address) 30,
+// x19 to x28 are 19 to 28, d8 to d15 are 72 to 79 (past 63, so written
+// with DW_CFA_offset_extended, 0x05).
+TEST(CompactUnwind, Arm64FrameRulesFromEncodings) {
+    const struct {
+        const char* what;
+        std::uint32_t encoding;
+        Bytes instructions;
+    } cases[] = {
+        // stp x29, x30, [sp, #-16]!; mov x29, sp: the frame is x29 + 16,
+        // x29 saved at -16, x30 at -8.
+        {"frame record", 0x04000000, {0x0c, 29, 16, 0x9d, 2, 0x9e, 1}},
+        // stp x20, x19, [sp, #-32]!; stp x29, x30, [sp, #16]; add x29,
+        // sp, #16: x19 at -24, x20 at -32.
+        {"frame record saving x19, x20", 0x04000001, {0x0c, 29, 16, 0x9d, 2, 0x9e, 1, 0x93, 3, 0x94, 4}},
+        // Pairs in order from the frame record down, the vector ones last.
+        {"frame record saving x21, x22, d8, d9", 0x04000102,
+         {0x0c, 29, 16, 0x9d, 2, 0x9e, 1, 0x95, 3, 0x96, 4, 0x05, 72, 5, 0x05, 73, 6}},
+        // sub sp, sp, #32, the return address left in x30.
+        {"frameless", 0x02002000, {0x0e, 32}},
+        {"frameless saving x19, x20", 0x02001001, {0x0e, 16, 0x93, 1, 0x94, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(simhost::macho::Arm64().frame_instructions(c.encoding, nullptr, 0), c.instructions);
     }
 }
 
 TEST(CompactUnwind, RefusesEntriesItCannotTranslate) {
     const struct {
+        const simhost::macho::Architecture& architecture;
         std::uint32_t encoding;
         const char* reason;
     } cases[] = {
-        {0x04000000, "defers to __eh_frame"},
-        {0x05000000, "unknown kind"},
-        {0x00000000, "unknown kind"},
-        {0x02021c00, "saves 7 registers"},
-        {0x01000007, "names register 7"},
-        {0x02010400, "smaller than its saved registers"},
-        {0x03050000, "frame size lies outside its function"},
+        {simhost::macho::X86_64(), 0x04000000, "defers to __eh_frame"},
+        {simhost::macho::X86_64(), 0x05000000, "unknown kind"},
+        {simhost::macho::X86_64(), 0x00000000, "unknown kind"},
+        {simhost::macho::X86_64(), 0x02021c00, "saves 7 registers"},
+        {simhost::macho::X86_64(), 0x01000007, "names register 7"},
+        {simhost::macho::X86_64(), 0x02010400, "smaller than its saved registers"},
+        {simhost::macho::X86_64(), 0x03050000, "frame size lies outside its function"},
+        {simhost::macho::Arm64(), 0x03000000, "defers to __eh_frame"},
+        // x86_64's frame-based mode means nothing on arm64.
+        {simhost::macho::Arm64(), 0x01000000, "unknown kind"},
+        {simhost::macho::Arm64(), 0x04000020, "bits 0x00000020 of no known meaning"},
+        {simhost::macho::Arm64(), 0x04001000, "bits 0x00001000 of no known meaning"},
+        {simhost::macho::Arm64(), 0x02000001, "smaller than its saved registers"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.encoding);
+        SCOPED_TRACE(std::string(c.architecture.name) + " " + std::to_string(c.encoding));
         try {
-            simhost::macho::FrameInstructions(c.encoding, nullptr, 0);
+            c.architecture.frame_instructions(c.encoding, nullptr, 0);
             ADD_FAILURE() << "accepted";
         } catch (const simhost::macho::MachOError& e) {
             EXPECT_TRUE(Says(e.what(), c.reason));
         }
     }
+}
+
+// Every exception the plug-in throws is caught in its entry point, so
+// the entry point's frame at least must be described for the unwinder; a
+// build whose compiler leaves out frame records (arm64) has none.
+TEST(MachOBundle, DescribesTheEntryPointsFrame) {
+    const simhost::macho::MachOBundle bundle(simhost::BundleCodePath(DORVANE_PLUGIN_PATH));
+    const void* entry = bundle.Find("EntryPointFunc");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(bundle.Describes(entry)) << "EntryPointFunc's unwind entry defers to an unusable __eh_frame";
 }
 
 TEST(MachOBundle, RunsTheEntryPoint) {

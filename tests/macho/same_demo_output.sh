@@ -4,8 +4,11 @@
 # the summary (but for the line naming the plug-in), every exported key,
 # and every host call of every command.
 # Usage: same_demo_output.sh DORVANE_HOST BUNDLE LINUX_LIBRARY
+# DORVANE_EMULATOR, when set, is the command that runs DORVANE_HOST (qemu
+# for a host built for another processor).
 set -eu
 host="$1"
+emulator="${DORVANE_EMULATOR:-}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -13,7 +16,7 @@ run() {
     mkdir "$work/$1"
     # In a folder of its own, so that the files it names are named alike.
     (cd "$work/$1" &&
-        "$host" --plugin "$2" --press 2 --undo --json camera.json --csv camera.csv --trace calls.txt >said.txt)
+        $emulator "$host" --plugin "$2" --press 2 --undo --json camera.json --csv camera.csv --trace calls.txt >said.txt)
     grep -v '^Plug-in:' "$work/$1/said.txt" >"$work/$1/summary.txt"
 }
 run bundle "$2"

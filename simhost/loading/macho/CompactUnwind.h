@@ -15,24 +15,27 @@
 #include <cstdint>
 #include <vector>
 
+#include "loading/macho/Architecture.h"
+#include "loading/macho/BundleFrameDescriptions.h"
+
 namespace simhost::macho {
 
-// The DWARF instructions that give a function's frame from its x86_64
-// compact encoding, after the common start every frame description here
-// shares (the frame's address is rsp + 8, the return address under it).
-// `function` is the function's mapped code, `function_size` bytes, read
-// for a frame size held in its own `sub` instruction. Throws MachOError
-// for an encoding that asks for DWARF from __eh_frame or cannot be read.
-std::vector<std::uint8_t> FrameInstructions(std::uint32_t encoding, const std::uint8_t* function,
-                                            std::size_t function_size);
+struct FrameDescriptions {
+    std::vector<std::uint8_t> eh_frame;
+    // The functions (offsets from the image's start) whose entries defer
+    // to a description __eh_frame does not hold, left undescribed.
+    std::vector<std::uint32_t> undescribed;
+};
 
 // The .eh_frame bytes (zero-terminated) for every function the section
-// describes. `image` is the mapped Mach-O header, which the section's
+// describes: by its compact encoding, or by the bundle's own description
+// in `eh_frame` where the entry defers to it. `image` is the mapped Mach-O header, which the section's
 // offsets count from, and `image_size` bytes are mapped from it; the
 // section lies at `image + section_offset`, its personality pointers
 // already bound. Addresses in the result are absolute, so the bytes stand
 // only for this mapping.
-std::vector<std::uint8_t> TranslateUnwindInfo(const std::uint8_t* image, std::size_t image_size,
-                                              std::uint64_t section_offset, std::uint64_t section_size);
+FrameDescriptions TranslateUnwindInfo(const Architecture& architecture, const std::uint8_t* image,
+                                      std::size_t image_size, std::uint64_t section_offset,
+                                      std::uint64_t section_size, MappedSection eh_frame);
 
 }  // namespace simhost::macho

@@ -1,5 +1,7 @@
 #include "loading/macho/ImageLayout.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <string>
 
@@ -7,13 +9,24 @@
 
 namespace simhost::macho {
 
+std::uint64_t SystemPageSize() { return static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE)); }
+
+std::uint64_t PageRounded(std::uint64_t size) {
+    const std::uint64_t page = SystemPageSize();
+    return (size + page - 1) / page * page;
+}
+
 ImageLayout LayOut(const MachOFile& file) {
     std::uint64_t lowest = UINT64_MAX;
     std::uint64_t highest = 0;
     for (const Segment& segment : file.segments) {
         if (!Mapped(segment)) continue;
-        if (segment.vm_address % kPageSize != 0) {
+        if (segment.vm_address % file.architecture->page_size != 0) {
             throw MachOError("segment " + segment.name + " does not start on a page");
+        }
+        if (segment.vm_address % SystemPageSize() != 0) {
+            throw MachOError("segment " + segment.name + " does not start on one of this system's pages of " +
+                             std::to_string(SystemPageSize()) + " bytes");
         }
         // The file reader refused a segment ending past 2^64.
         lowest = std::min(lowest, segment.vm_address);

@@ -15,11 +15,14 @@ namespace simhost::macho {
 // that a crafted segment size cannot make the loader map or walk more.
 constexpr std::uint64_t kLargestImage = std::uint64_t{1} << 30;
 
-// Mach-O segments start on 4 KiB pages at least, as Linux's do.
-constexpr std::uint64_t kPageSize = 4096;
+// The page Linux protects memory by: 4 KiB on x86_64, 4, 16 or 64 KiB on
+// arm64. Segments start on their architecture's page (4 KiB x86_64, 16 KiB
+// arm64), and must start on one of this system's too.
+std::uint64_t SystemPageSize();
 
-// `size` rounded up to whole pages; sizes here are at most kLargestImage.
-constexpr std::uint64_t PageRounded(std::uint64_t size) { return (size + kPageSize - 1) / kPageSize * kPageSize; }
+// `size` rounded up to whole pages of this system; sizes here are at most
+// kLargestImage.
+std::uint64_t PageRounded(std::uint64_t size);
 
 struct ImageLayout {
     std::uint64_t lowest_address = 0;  // the mapping's start, as the file numbers addresses
@@ -43,7 +46,8 @@ void CheckInsideSegment(const MachOFile& file, std::size_t segment, std::uint64_
 // one stream must set some pointer twice.
 std::uint64_t PointerSlots(const MachOFile& file);
 
-// Throws MachOError for mapped segments that do not start on a page, span
+// Throws MachOError for mapped segments that do not start on a page (the
+// architecture's and this system's), span
 // more than kLargestImage, or are missing.
 ImageLayout LayOut(const MachOFile& file);
 

@@ -99,7 +99,7 @@ void* Address(Function* function) {
 constexpr const char* kSameOnLinux[] = {
     "_Unwind_DeleteException", "_Unwind_GetIP", "_Unwind_GetLanguageSpecificData", "_Unwind_GetRegionStart",
     "_Unwind_RaiseException", "_Unwind_Resume", "_Unwind_SetGR", "_Unwind_SetIP",
-    "strlen", "memchr", "strcmp", "strncmp", "fputc", "vfprintf", "fwrite", "snprintf",
+    "strlen", "memchr", "strcmp", "strncmp", "fputc", "fwrite", "bzero",
     "malloc", "free", "realloc", "calloc", "aligned_alloc", "abort", "pthread_self",
 };
 
@@ -169,6 +169,7 @@ void* LinuxAddressOf(const std::string& symbol, MacSystemData& data) {
     for (const Shim& shim : shims) {
         if (name == shim.name) return shim.address;
     }
+    if (void* address = ProcessorImport(name)) return address;
     for (const char* same : kSameOnLinux) {
         if (name != same) continue;
         if (void* address = dlsym(RTLD_DEFAULT, same)) return address;

@@ -1,7 +1,8 @@
 // What the bundle's imports from macOS's libSystem are bound to on Linux.
-// The two systems share the x86_64 calling convention, so most imports
-// bind straight to glibc's or libgcc's function of the same name; the few
-// where macOS differs get a shim or data laid out as macOS lays it out.
+// Most imports bind straight to glibc's or libgcc's function of the same
+// name; the few where macOS differs get a shim or data laid out as macOS
+// lays it out, and those whose calls the processors' conventions pass
+// differently are bound by each processor's own list.
 #pragma once
 
 #include <array>
@@ -27,5 +28,10 @@ struct MacSystemData {
 // with its leading underscore) binds to. Throws MachOError naming the
 // import when Linux has no equivalent.
 void* LinuxAddressOf(const std::string& symbol, MacSystemData& data);
+
+// The imports bound differently on each processor (X86_64Imports.cpp,
+// Arm64Imports.cpp): the address for `name` (without its leading
+// underscore), or null when it is not one of them.
+void* ProcessorImport(const std::string& name);
 
 }  // namespace simhost::macho

@@ -33,7 +33,7 @@ MachOBundle::Mapping::Mapping(std::size_t size) : base_(nullptr), size_(size) {
 MachOBundle::Mapping::~Mapping() { munmap(base_, size_); }
 
 MachOBundle::MachOBundle(const std::string& code_path) try
-    : file_(ReadX86_64Bundle(code_path)),
+    : file_(ReadBundle(code_path, NativeArchitecture())),
       layout_(LayOut(file_)),
       mapping_(static_cast<std::size_t>(layout_.size)),
       header_(nullptr) {
@@ -47,6 +47,7 @@ MachOBundle::MachOBundle(const std::string& code_path) try
     if (header_ == nullptr) throw MachOError("no segment maps the Mach-O header");
     Fix();
     Protect();
+    FlushInstructionCache();
     // Last, as nothing after it may fail: the destructor, which takes the
     // frames back, runs only for a bundle fully made.
     RegisterFrames();
@@ -55,7 +56,7 @@ MachOBundle::MachOBundle(const std::string& code_path) try
 }
 
 MachOBundle::~MachOBundle() {
-    if (deregister_frames_ != nullptr) deregister_frames_(frames_.data());
+    if (deregister_frames_ != nullptr) deregister_frames_(frames_.eh_frame.data());
 }
 
 std::uint8_t* MachOBundle::At(std::size_t segment, std::uint64_t offset, std::uint64_t length,
@@ -90,10 +91,40 @@ void MachOBundle::RegisterFrames() {
     const std::uint64_t header_address =
         layout_.lowest_address + static_cast<std::uint64_t>(header_ - mapping_.Base());
     const std::size_t mapped_from_header = mapping_.Size() - static_cast<std::size_t>(header_ - mapping_.Base());
-    frames_ = TranslateUnwindInfo(header_, mapped_from_header, unwind->vm_address - header_address, unwind->size);
+    MappedSection eh_frame;
+    if (const Section* section = file_.FindSection("__TEXT", "__eh_frame")) {
+        if (section->vm_address < header_address || section->vm_address - header_address > mapped_from_header ||
+            section->size > mapped_from_header - (section->vm_address - header_address)) {
+            throw MachOError("__eh_frame lies outside the image");
+        }
+        eh_frame = MappedSection{header_ + (section->vm_address - header_address),
+                                 static_cast<std::size_t>(section->size)};
+    }
+    frames_ = TranslateUnwindInfo(*file_.architecture, header_, mapped_from_header,
+                                  unwind->vm_address - header_address, unwind->size, eh_frame);
     const auto register_frames = LibgccRoutine<void (*)(void*)>("__register_frame");
     deregister_frames_ = LibgccRoutine<void (*)(void*)>("__deregister_frame");
-    register_frames(frames_.data());
+    register_frames(frames_.eh_frame.data());
+}
+
+// The code was written through the data cache; a processor whose
+// instruction cache does not follow it (arm64's) would run stale bytes.
+void MachOBundle::FlushInstructionCache() const {
+    constexpr std::uint32_t kExecute = 4;
+    for (const Segment& segment : file_.segments) {
+        if (!Mapped(segment) || (segment.initial_protection & kExecute) == 0) continue;
+        char* const first = reinterpret_cast<char*>(mapping_.Base() + (segment.vm_address - layout_.lowest_address));
+        __builtin___clear_cache(first, first + segment.vm_size);
+    }
+}
+
+bool MachOBundle::Describes(const void* function) const {
+    const auto address = reinterpret_cast<std::uintptr_t>(function);
+    const auto header = reinterpret_cast<std::uintptr_t>(header_);
+    for (const std::uint32_t undescribed : frames_.undescribed) {
+        if (header + undescribed == address) return false;
+    }
+    return true;
 }
 
 void MachOBundle::Protect() const {

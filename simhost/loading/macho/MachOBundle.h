@@ -1,5 +1,5 @@
-// A macOS bundle's x86_64 code made runnable in a Linux process, as dyld
-// would make it on a Mac: the segments mapped, pointers slid to where
+// A macOS bundle's code for this process's processor (x86_64 or arm64)
+// made runnable in a Linux process, as dyld would make it on a Mac: the segments mapped, pointers slid to where
 // they landed, every import bound at once (the lazy ones too), and the
 // frames described to libgcc's unwinder so exceptions cross them.
 #pragma once
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "loading/macho/CompactUnwind.h"
 #include "loading/macho/ImageLayout.h"
 #include "loading/macho/LinuxImports.h"
 #include "loading/macho/MachOFile.h"
@@ -26,6 +27,11 @@ public:
     // The address of an exported C function named `symbol`, or null.
     // Throws MachOError when the export lies outside the image.
     void* Find(const std::string& symbol) const;
+
+    // Whether the function at `function` (as Find gives it) has a frame
+    // description, which an exception needs to cross it: false for one
+    // whose unwind entry defers to __eh_frame.
+    bool Describes(const void* function) const;
 
 private:
     // The image's memory, unmapped when the bundle goes.
@@ -46,6 +52,7 @@ private:
     void Fix();
     void Protect() const;
     void RegisterFrames();
+    void FlushInstructionCache() const;
     // Where `length` bytes at `offset` into segment `segment` are mapped;
     // throws MachOError naming `what` for bytes outside that segment or
     // the mapping.
@@ -56,7 +63,7 @@ private:
     Mapping mapping_;
     std::uint8_t* header_;  // the mapped Mach-O header, which offsets count from
     MacSystemData system_data_;
-    std::vector<std::uint8_t> frames_;
+    FrameDescriptions frames_;
     void (*deregister_frames_)(void*) = nullptr;
 };
 

@@ -14,7 +14,6 @@ namespace {
 constexpr std::uint32_t kUniversalMagic = 0xcafebabe;    // read big-endian
 constexpr std::uint32_t kUniversal64Magic = 0xcafebabf;  // read big-endian
 constexpr std::uint32_t kThin64Magic = 0xfeedfacf;       // read little-endian
-constexpr std::uint32_t kCpuX86_64 = 0x01000007;
 constexpr std::uint32_t kBundleFileType = 8;
 
 constexpr std::uint32_t kSegment64Command = 0x19;
@@ -32,8 +31,9 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The x86_64 slice of a universal file, or the file itself when thin.
-std::vector<std::uint8_t> X86_64Slice(std::vector<std::uint8_t> file) {
+// The slice for `architecture` of a universal file, or the file itself
+// when thin.
+std::vector<std::uint8_t> Slice(std::vector<std::uint8_t> file, const Architecture& architecture) {
     ByteCursor header(file.data(), file.size(), "the file header");
     const std::uint32_t big_magic = file.size() >= 4 ? header.BigU32() : 0;
     if (big_magic != kUniversalMagic && big_magic != kUniversal64Magic) return file;
@@ -47,14 +47,14 @@ std::vector<std::uint8_t> X86_64Slice(std::vector<std::uint8_t> file) {
         const std::uint64_t size = wide ? header.BigU64() : header.BigU32();
         header.BigU32();            // alignment
         if (wide) header.BigU32();  // reserved
-        if (cpu != kCpuX86_64) continue;
+        if (cpu != architecture.cpu_type) continue;
         if (offset > file.size() || size > file.size() - offset) {
-            throw MachOError("the x86_64 slice runs past the end of the file");
+            throw MachOError(std::string("the ") + architecture.name + " slice runs past the end of the file");
         }
         const auto first = file.begin() + static_cast<std::ptrdiff_t>(offset);
         return std::vector<std::uint8_t>(first, first + static_cast<std::ptrdiff_t>(size));
     }
-    throw MachOError("a universal file without an x86_64 slice");
+    throw MachOError(std::string("a universal file without an ") + architecture.name + " slice");
 }
 
 ByteRange ReadRange(ByteCursor& command, std::size_t slice_size, const char* what) {
@@ -116,16 +116,21 @@ const Section* MachOFile::FindSection(const std::string& segment, const std::str
     return nullptr;
 }
 
-MachOFile ReadX86_64Bundle(const std::string& path) { return ParseX86_64Bundle(ReadWholeFile(path)); }
+MachOFile ReadBundle(const std::string& path, const Architecture& architecture) {
+    return ParseBundle(ReadWholeFile(path), architecture);
+}
 
-MachOFile ParseX86_64Bundle(std::vector<std::uint8_t> file_bytes) {
+MachOFile ParseBundle(std::vector<std::uint8_t> file_bytes, const Architecture& architecture) {
     MachOFile file;
-    file.bytes = X86_64Slice(std::move(file_bytes));
+    file.architecture = &architecture;
+    file.bytes = Slice(std::move(file_bytes), architecture);
     ByteCursor header(file.bytes.data(), file.bytes.size(), "the Mach-O header");
     if (file.bytes.size() < kMachHeader64Size || header.U32() != kThin64Magic) {
         throw MachOError("not a Mach-O file");
     }
-    if (header.U32() != kCpuX86_64) throw MachOError("a Mach-O file without x86_64 code");
+    if (header.U32() != architecture.cpu_type) {
+        throw MachOError(std::string("a Mach-O file without ") + architecture.name + " code");
+    }
     header.U32();  // subtype
     const std::uint32_t file_type = header.U32();
     if (file_type != kBundleFileType) {

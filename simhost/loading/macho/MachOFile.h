@@ -1,12 +1,14 @@
-// The x86_64 code of a macOS bundle as its file lays it out: the segments
-// to map, the sections the loader acts on, and where dyld's fixup and
-// export information lies. Read from a thin file or from the x86_64 slice
-// of a universal one.
+// A macOS bundle's code for one processor as its file lays it out: the
+// segments to map, the sections the loader acts on, and where dyld's fixup
+// and export information lies. Read from a thin file or from that
+// processor's slice of a universal one.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "loading/macho/Architecture.h"
 
 namespace simhost::macho {
 
@@ -39,7 +41,8 @@ struct ByteRange {
 };
 
 struct MachOFile {
-    std::vector<std::uint8_t> bytes;  // the x86_64 slice alone
+    const Architecture* architecture = nullptr;  // the processor the code is for
+    std::vector<std::uint8_t> bytes;  // that processor's slice alone
     std::vector<Segment> segments;
     std::vector<Section> sections;
     ByteRange rebases;
@@ -58,11 +61,12 @@ constexpr std::uint32_t kTerminatorPointers = 0x0a;
 constexpr std::uint32_t kFirstThreadLocalType = 0x11;
 constexpr std::uint32_t kLastThreadLocalType = 0x15;
 
-// Reads the bundle's x86_64 code at `path`. Throws MachOError for a file that is not Mach-O, has no x86_64 slice, is not a
+// Reads the bundle's code for `architecture` at `path`. Throws MachOError
+// for a file that is not Mach-O, has no code for that processor, is not a
 // bundle, has a segment ending past 2^64, or needs what this loader does
 // not do (chained fixups, static initialisers, thread-local variables).
-MachOFile ReadX86_64Bundle(const std::string& path);
+MachOFile ReadBundle(const std::string& path, const Architecture& architecture);
 // The same, from the file's bytes.
-MachOFile ParseX86_64Bundle(std::vector<std::uint8_t> file_bytes);
+MachOFile ParseBundle(std::vector<std::uint8_t> file_bytes, const Architecture& architecture);
 
 }  // namespace simhost::macho
