@@ -15,7 +15,7 @@ endif()
 # in every function that calls another on arm64, as Apple's driver does on
 # each. Apple's driver also asks for asynchronous unwind tables; the
 # cross-build's compiler (LLVM 16) then describes arm64 epilogues in DWARF
-# too, which compact entries cannot hold, so every function would fall back
+# too, which compact entries cannot hold, and most functions would fall back
 # to DWARF again: not asked for here.
 if(APPLE)
     add_compile_options(-fno-omit-frame-pointer)
