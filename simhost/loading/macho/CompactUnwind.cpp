@@ -342,6 +342,12 @@ std::vector<std::uint8_t> TranslateUnwindInfo(const std::uint8_t* image, std::si
         // No encoding: a function the unwinder never has to pass through.
         if ((entry.encoding & kModeMask) == kNoModeGiven && (entry.encoding & kHasLsda) == 0) continue;
         if (end <= entry.function) continue;  // an entry repeated at one address
+        // Described in the bundle's __eh_frame instead: only the static C++
+        // runtime's functions built without frame records, none of which an
+        // exception passes through (the bundle checks refuse the mode for the
+        // plug-in's own code). Left undescribed here; an unwind through one
+        // would end in std::terminate, not go astray.
+        if ((entry.encoding & kModeMask) == kDwarfMode) continue;
         try {
             if (end > image_size) throw MachOError("the function runs past the image");
             const std::vector<std::uint8_t> instructions =

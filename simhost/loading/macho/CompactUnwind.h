@@ -3,8 +3,9 @@
 // information only. This turns each compact entry into a DWARF frame
 // description, in an .eh_frame layout ready for __register_frame, so that
 // a C++ exception thrown in the bundle's code finds its handler. (The
-// bundle's own __eh_frame, as the cross-linker writes it, cannot stand in:
-// its function addresses were never relocated.)
+// bundle's own __eh_frame cannot stand in: it describes only the few
+// functions a compact entry cannot, and older cross-linkers left its
+// function addresses unrelocated.)
 //
 // The rules describe each function after its prologue, which is where
 // every call site lies, and call sites are the only places an exception
@@ -27,7 +28,7 @@ std::vector<std::uint8_t> FrameInstructions(std::uint32_t encoding, const std::u
                                             std::size_t function_size);
 
 // The .eh_frame bytes (zero-terminated) for every function the section
-// describes. `image` is the mapped Mach-O header, which the section's
+// describes compactly; entries in DWARF mode are passed over. `image` is the mapped Mach-O header, which the section's
 // offsets count from, and `image_size` bytes are mapped from it; the
 // section lies at `image + section_offset`, its personality pointers
 // already bound. Addresses in the result are absolute, so the bytes stand
