@@ -15,7 +15,10 @@ set(dorvane_tested_bundle "")
 if(APPLE AND DORVANE_TESTS)
     set(dorvane_build_machine_tests ON)
     set(DORVANE_BUNDLE_FILES_CHECK "${DORVANE_BUILD_MACHINE_DIR}/tests/bundle/mac_bundle_files_tests")
-    list(APPEND dorvane_build_machine_programs "${DORVANE_BUNDLE_FILES_CHECK}")
+    set(DORVANE_UNWIND_TABLES_CHECK "${DORVANE_BUILD_MACHINE_DIR}/tests/bundle/check_unwind_tables")
+    set(DORVANE_UNWIND_TABLES_TESTS "${DORVANE_BUILD_MACHINE_DIR}/tests/bundle/unwind_tables_tests")
+    list(APPEND dorvane_build_machine_programs "${DORVANE_BUNDLE_FILES_CHECK}" "${DORVANE_UNWIND_TABLES_CHECK}"
+         "${DORVANE_UNWIND_TABLES_TESTS}")
     # The bundle's x86_64 code runs on this machine in the simulated host:
     # the nested build also builds the host and the integration tests
     # (the press, its faults and bounds, the render) with the bundle as

@@ -6,17 +6,19 @@ if(MSVC)
     add_compile_options(/permissive- /EHsc /utf-8)
 endif()
 
-# Code for a Mac is compiled as Apple's compiler compiles it by default, which
+# Code for a Mac keeps frame records, as Apple's compiler does by default and
 # the cross-build's compiler does not: Apple's arm64 ABI wants x29 to address
 # a valid frame record at all times, and the unwinder describes a function by
 # its frame record (a compact unwind entry). Without one a function falls back
 # to a DWARF description, which an exception may not get through. With
 # -fno-omit-frame-pointer clang keeps frame records everywhere on x86_64 and
 # in every function that calls another on arm64, as Apple's driver does on
-# each; asynchronous unwind tables describe every instruction, not only calls,
-# as Apple's driver asks on both.
+# each. Apple's driver also asks for asynchronous unwind tables; the
+# cross-build's compiler (LLVM 16) then describes arm64 epilogues in DWARF
+# too, which compact entries cannot hold, and most functions would fall back
+# to DWARF again: not asked for here.
 if(APPLE)
-    add_compile_options(-fno-omit-frame-pointer -fasynchronous-unwind-tables)
+    add_compile_options(-fno-omit-frame-pointer)
 endif()
 
 # The warning level every target of ours is built with.
