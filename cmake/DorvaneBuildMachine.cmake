@@ -35,7 +35,9 @@ endif()
 ExternalProject_Add(build_machine_programs
     SOURCE_DIR "${PROJECT_SOURCE_DIR}"
     BINARY_DIR "${DORVANE_BUILD_MACHINE_DIR}"
-    CMAKE_ARGS -DDORVANE_BUILD_MACHINE_PROGRAMS=ON -DCMAKE_BUILD_TYPE=Release
+    # Not optimised: the programs and tests run for seconds, and the
+    # optimiser would take most of this build's time.
+    CMAKE_ARGS -DDORVANE_BUILD_MACHINE_PROGRAMS=ON -DCMAKE_BUILD_TYPE=
                -DDORVANE_WERROR=${DORVANE_WERROR} -DDORVANE_TESTS=${dorvane_build_machine_tests}
                -DDORVANE_TESTED_BUNDLE=${dorvane_tested_bundle}
     # The nested build decides itself whether anything changed.

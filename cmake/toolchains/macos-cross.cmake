@@ -20,10 +20,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-foreach(tool ar ranlib)
-    string(TOUPPER "${tool}" variable)
-    find_program(CMAKE_${variable} NAMES llvm-${tool} llvm-${tool}-16 llvm-${tool}-15 llvm-${tool}-14 REQUIRED)
-endforeach()
+# Libraries of objects that hold every architecture, as Apple's tools make them.
+set(CMAKE_AR "${CMAKE_CURRENT_LIST_DIR}/../macos-cross/ar" CACHE FILEPATH "")
+set(CMAKE_RANLIB "${CMAKE_AR}" CACHE FILEPATH "")
 find_program(CMAKE_INSTALL_NAME_TOOL NAMES llvm-install-name-tool llvm-install-name-tool-16
              llvm-install-name-tool-15 llvm-install-name-tool-14)
 

@@ -25,7 +25,11 @@ A_char* Strcpy(A_char* dest, const A_char* src) {
             host.Misuse("without a destination or a source");
             return dest;
         }
-        return std::strcpy(dest, src);
+        // The host's strcpy takes no size: the effect vouches for the room,
+        // as with the C library's. Copied by length, the terminator
+        // included, which every compiler accepts without a deprecation.
+        std::memcpy(dest, src, std::strlen(src) + 1);
+        return dest;
     });
 }
 

@@ -60,9 +60,9 @@ using Kinds = ::testing::Types<OneDKind, TwoDKind, ColorKind, MaskKind>;
 struct KindName {
     template <class Kind>
     static std::string GetName(int) {
-        if (std::is_same<Kind, OneDKind>::value) return "OneD";
-        if (std::is_same<Kind, TwoDKind>::value) return "TwoD";
-        if (std::is_same<Kind, ColorKind>::value) return "Color";
+        if constexpr (std::is_same<Kind, OneDKind>::value) return "OneD";
+        if constexpr (std::is_same<Kind, TwoDKind>::value) return "TwoD";
+        if constexpr (std::is_same<Kind, ColorKind>::value) return "Color";
         return "MaskID";
     }
 };

@@ -10,6 +10,11 @@ namespace dorvane_host {
 // what is not a finite number.
 std::string Shortest(double value);
 
+// The same text as Shortest, from printf's and strtod's correctly rounded
+// conversions alone, for a standard library without floating-point
+// std::to_chars; some forty times slower.
+std::string PortableShortest(double value);
+
 // A number for reading in a column about `width` characters wide: with
 // `decimals` decimals, fewer where its whole digits need the room, and in
 // scientific notation where it is too large to fit or too small to show ("1.2e+308", "3.5e-07"); "nan",
