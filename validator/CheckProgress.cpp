@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
+#include <system_error>
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -21,12 +22,13 @@ namespace validator {
 void CreateProgressFile(const std::string& path) {
     CheckProgress fresh;
     std::memset(&fresh, 0, sizeof(fresh));
+    errno = 0;
     fresh.calls.op = -1;
     fresh.stage = CheckProgress::kNotStarted;
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(&fresh), sizeof(fresh));
     file.close();
-    if (!file) throw std::runtime_error("the check's record " + path + " could not be made: " + std::strerror(errno));
+    if (!file) throw std::system_error(errno != 0 ? errno : EIO, std::generic_category(), "the check's record " + path + " could not be made");
 }
 
 CheckProgress ReadProgressFile(const std::string& path) {
@@ -67,12 +69,12 @@ SharedProgress::~SharedProgress() {
 
 SharedProgress::SharedProgress(const std::string& path) {
     const int file = open(path.c_str(), O_RDWR);
-    if (file < 0) throw std::runtime_error("the check's record " + path + " could not be opened: " + std::strerror(errno));
+    if (file < 0) throw std::system_error(errno, std::generic_category(), "the check's record " + path + " could not be opened");
     void* mapped = mmap(nullptr, sizeof(CheckProgress), PROT_READ | PROT_WRITE, MAP_SHARED, file, 0);
     const int error = errno;
     close(file);
     if (mapped == MAP_FAILED) {
-        throw std::runtime_error("the check's record " + path + " could not be mapped: " + std::strerror(error));
+        throw std::system_error(error, std::generic_category(), "the check's record " + path + " could not be mapped");
     }
     record_ = static_cast<CheckProgress*>(mapped);
 }

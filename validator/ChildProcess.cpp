@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 #ifdef _WIN32
@@ -200,7 +201,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     argv.push_back(nullptr);
     pid_t pid = -1;
     const int error = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
-    if (error != 0) throw std::runtime_error(program + " could not be started: " + std::strerror(error));
+    if (error != 0) throw std::system_error(error, std::generic_category(), program + " could not be started");
     pid_ = pid;
     running_ = true;
 }
@@ -235,7 +236,7 @@ ChildEnd ChildProcess::Wait(double seconds, const volatile std::sig_atomic_t& st
         }
         if (ended < 0 && errno != EINTR) {
             running_ = false;
-            throw std::runtime_error(std::string("the check's process was lost: ") + std::strerror(errno));
+            throw std::system_error(errno, std::generic_category(), "the check's process was lost");
         }
         if (stop != 0 || SecondsSince(start) >= seconds) {
             Kill();
@@ -260,7 +261,7 @@ std::string OwnProgramPath() {
     std::string path(4096, '\0');
     const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
     if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) {
-        throw std::runtime_error(std::string("this program's own file is unknown: ") + std::strerror(errno));
+        throw std::system_error(errno, std::generic_category(), "this program's own file is unknown");
     }
     path.resize(static_cast<std::size_t>(length));
     return path;
