@@ -2,20 +2,17 @@
 // equal to the project to the last bit.
 #include <gtest/gtest.h>
 
-#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <cstdint>
 #include <cstring>
 #include <optional>
-#include <random>
 #include <sstream>
 
 #include "Exports.h"
 #include "FrameTable.h"
 #include "PressedScene.h"
-#include "ShortestNumber.h"
 #include "TimingOverrides.h"
 #include "scenes/DemoScene.h"
 #include "project/LayerTime.h"
@@ -225,50 +222,5 @@ TEST_P(ExportsOfEveryScene, TableHasALinePerFrameNumberedInCompositionFrames) {
 
 INSTANTIATE_TEST_SUITE_P(DemoAndExamples, ExportsOfEveryScene, EveryTestScene());
 
-TEST(ShortestNumber, ReadsBackToTheSameDoubleInFewestDigits) {
-    EXPECT_EQ(dorvane_host::Shortest(0.1), "0.1");
-    EXPECT_EQ(dorvane_host::Shortest(-0.0), "-0");
-    EXPECT_EQ(dorvane_host::Shortest(1920.0 / 1080.0), "1.7777777777777777");
-    EXPECT_EQ(dorvane_host::Shortest(1.0), "1");
-    for (double value : {1.0 / 3.0, 0.1 + 0.2, 5e-324, DBL_MAX, -DBL_MIN, 2666.7, 0.3995916294558281, 1e21, 1e-7}) {
-        const std::string text = dorvane_host::Shortest(value);
-        ExpectSame(Parsed(text), value, text);
-    }
-    EXPECT_EQ(dorvane_host::Shortest(std::nan("")), "nan");
-    EXPECT_EQ(dorvane_host::Shortest(-HUGE_VAL), "-inf");
-}
-
-#if !defined(_LIBCPP_VERSION)
-// The Mac's tools write their exports with the portable digits: the same
-// text as the standard library's shortest form, or the files differ by
-// platform. Where the two forms tie or a whole number is written out, where
-// the doubles' spacing halves, at the ends of the range, and at random.
-TEST(ShortestNumber, PortableDigitsAreTheStandardLibrarys) {
-    const auto expect_same_text = [](double value) {
-        char buffer[32];
-        const std::to_chars_result standard = std::to_chars(buffer, buffer + sizeof(buffer), value);
-        EXPECT_EQ(dorvane_host::PortableShortest(value), std::string(buffer, standard.ptr)) << std::hexfloat << value;
-    };
-    for (double value : {0.0, -0.0, 1e4, 1e5, 1e-3, 1e-4, 123456.0, 1234567.0, 0.5, 9007199254740994.0,
-                         1.2345678901234568e+20, 1e21, 1e22, 1e23, 5e-324, DBL_MIN, DBL_MAX, 1920.0 / 1080.0}) {
-        expect_same_text(value);
-        expect_same_text(-value);
-    }
-    for (int exponent = -1074; exponent <= 1023; ++exponent) {
-        const double power = std::ldexp(1.0, exponent);
-        expect_same_text(power);
-        expect_same_text(std::nextafter(power, 0.0));
-        expect_same_text(std::nextafter(power, HUGE_VAL));
-    }
-    std::mt19937_64 random(27);
-    for (int i = 0; i < 20000; ++i) {
-        const std::uint64_t bits = random();
-        double value = 0.0;
-        std::memcpy(&value, &bits, sizeof(value));
-        if (std::isfinite(value)) expect_same_text(value);  // not a number: "nan", whatever its sign
-        expect_same_text(std::sin(static_cast<double>(bits >> 40)) * 1000.0);
-    }
-}
-#endif
 
 }  // namespace

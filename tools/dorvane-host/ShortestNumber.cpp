@@ -1,7 +1,6 @@
 #include "ShortestNumber.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -118,7 +117,7 @@ std::string Fixed(const Decimal& decimal) {
 
 }  // namespace
 
-std::string PortableShortest(double value) {
+std::string Shortest(double value) {
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
     const std::string sign = std::signbit(value) ? "-" : "";
@@ -139,19 +138,6 @@ std::string PortableShortest(double value) {
     return sign + (fixed.size() <= scientific.size() ? fixed : scientific);
 }
 
-std::string Shortest(double value) {
-#if defined(_LIBCPP_VERSION)
-    // libc++ has no floating-point to_chars before macOS 13.3, and the
-    // bundle's tools run from macOS 11 on.
-    return PortableShortest(value);
-#else
-    if (std::isnan(value)) return "nan";
-    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
-    char buffer[32];  // the longest shortest form of a double is 24 characters
-    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    return std::string(buffer, result.ptr);
-#endif
-}
 
 std::string ReadableNumber(double value, int width, int decimals) {
     if (!std::isfinite(value)) return Shortest(value);

@@ -7,13 +7,11 @@
 namespace dorvane_host {
 
 // "0.1", "-0", "1e+100", "1.7777777777777777"; "nan", "inf" and "-inf" for
-// what is not a finite number.
+// what is not a finite number. The text std::to_chars writes, made from
+// printf's and strtod's correctly rounded conversions alone: floating-point
+// to_chars is missing from the Mac's C++ library before macOS 13.3, and one
+// way on every platform keeps the exports alike to the byte.
 std::string Shortest(double value);
-
-// The same text as Shortest, from printf's and strtod's correctly rounded
-// conversions alone, for a standard library without floating-point
-// std::to_chars; some forty times slower.
-std::string PortableShortest(double value);
 
 // A number for reading in a column about `width` characters wide: with
 // `decimals` decimals, fewer where its whole digits need the room, and in

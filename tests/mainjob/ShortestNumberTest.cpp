@@ -1,0 +1,50 @@
+// The exports' numbers: the fewest digits that read back as the double, as
+// the standard library's std::to_chars writes them, on every platform's C
+// library (the Windows build runs these under Wine).
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "ShortestNumber.h"
+#include "StandardShortestTexts.h"
+
+namespace {
+
+// Same double, signed zeros told apart.
+void ExpectReadsBackAs(const std::string& text, double expected) {
+    char* end = nullptr;
+    const double read = std::strtod(text.c_str(), &end);
+    EXPECT_EQ(end, text.c_str() + text.size()) << text;
+    EXPECT_TRUE(read == expected && std::signbit(read) == std::signbit(expected))
+        << text << " reads back as " << read << ", not " << expected;
+}
+
+TEST(ShortestNumber, ReadsBackToTheSameDoubleInFewestDigits) {
+    EXPECT_EQ(dorvane_host::Shortest(0.1), "0.1");
+    EXPECT_EQ(dorvane_host::Shortest(-0.0), "-0");
+    EXPECT_EQ(dorvane_host::Shortest(1920.0 / 1080.0), "1.7777777777777777");
+    EXPECT_EQ(dorvane_host::Shortest(1.0), "1");
+    for (double value : {1.0 / 3.0, 0.1 + 0.2, 5e-324, DBL_MAX, -DBL_MIN, 2666.7, 0.3995916294558281, 1e21, 1e-7}) {
+        ExpectReadsBackAs(dorvane_host::Shortest(value), value);
+    }
+    EXPECT_EQ(dorvane_host::Shortest(std::nan("")), "nan");
+    EXPECT_EQ(dorvane_host::Shortest(-HUGE_VAL), "-inf");
+}
+
+// Where the two forms tie or a whole number is written out, where the
+// doubles' spacing halves, at the ends of the range, and at random: the
+// text the standard library wrote for each.
+TEST(ShortestNumber, IsTheStandardLibrarysText) {
+    for (const StandardShortestText& expected : kStandardShortestTexts) {
+        double value = 0.0;
+        std::memcpy(&value, &expected.bits, sizeof(value));
+        EXPECT_EQ(dorvane_host::Shortest(value), expected.text) << std::hexfloat << value;
+    }
+}
+
+}  // namespace
