@@ -59,15 +59,7 @@ std::vector<std::uint64_t> FunctionStarts(const Bytes& image, LinkEdit starts, s
     std::uint64_t address = base;
     std::size_t at = 0;
     while (at < data.Size()) {
-        std::uint64_t delta = 0;
-        unsigned shift = 0;
-        std::uint8_t byte = 0;
-        do {
-            if (shift > 63) throw std::runtime_error("LC_FUNCTION_STARTS: a delta longer than 64 bits");
-            byte = data.U8(at++);
-            delta |= static_cast<std::uint64_t>(byte & 0x7f) << shift;
-            shift += 7;
-        } while ((byte & 0x80) != 0);
+        const std::uint64_t delta = data.Uleb(at);
         if (delta == 0) break;
         address += delta;
         result.push_back(address);
@@ -217,6 +209,19 @@ std::uint64_t Bytes::U64(std::size_t at) const {
 std::uint32_t Bytes::BigU32(std::size_t at) const {
     return static_cast<std::uint32_t>(U8(at)) << 24 | static_cast<std::uint32_t>(U8(at + 1)) << 16 |
            static_cast<std::uint32_t>(U8(at + 2)) << 8 | U8(at + 3);
+}
+
+std::uint64_t Bytes::Uleb(std::size_t& at) const {
+    std::uint64_t value = 0;
+    unsigned shift = 0;
+    std::uint8_t byte = 0;
+    do {
+        if (shift > 63) throw std::runtime_error(what_ + ": a number longer than 64 bits");
+        byte = U8(at++);
+        value |= static_cast<std::uint64_t>(byte & 0x7f) << shift;
+        shift += 7;
+    } while ((byte & 0x80) != 0);
+    return value;
 }
 
 Bytes Bytes::Part(std::size_t at, std::size_t size, std::string what) const {

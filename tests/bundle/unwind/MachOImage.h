@@ -25,6 +25,8 @@ public:
     std::uint32_t U32(std::size_t at) const;
     std::uint64_t U64(std::size_t at) const;
     std::uint32_t BigU32(std::size_t at) const;
+    // An unsigned LEB128 number at `at`, which it moves past the number.
+    std::uint64_t Uleb(std::size_t& at) const;
     // A part of these bytes; it must lie within them.
     Bytes Part(std::size_t at, std::size_t size, std::string what) const;
 

@@ -9,19 +9,6 @@ namespace {
 constexpr std::uint32_t kRegularPage = 2;
 constexpr std::uint32_t kCompressedPage = 3;
 
-std::uint64_t Uleb(const Bytes& bytes, std::size_t& at) {
-    std::uint64_t value = 0;
-    unsigned shift = 0;
-    std::uint8_t byte = 0;
-    do {
-        if (shift > 63) throw std::runtime_error("__eh_frame: a number longer than 64 bits");
-        byte = bytes.U8(at++);
-        value |= static_cast<std::uint64_t>(byte & 0x7f) << shift;
-        shift += 7;
-    } while ((byte & 0x80) != 0);
-    return value;
-}
-
 // DW_EH_PE_* pointer encodings: the format in the low bits, pc-relative or
 // absolute in the high ones. Only those a Mach-O linker writes are read.
 bool ReadPointer(const Bytes& bytes, std::size_t& at, std::uint8_t encoding, std::uint64_t field_address,
@@ -130,16 +117,16 @@ FrameDescription ReadFrameDescription(const MachOImage& image, std::uint32_t off
     const std::uint8_t version = frames.U8(at++);
     std::string augmentation;
     for (char c; (c = static_cast<char>(frames.U8(at++))) != '\0';) augmentation += c;
-    Uleb(frames, at);  // code alignment
-    Uleb(frames, at);  // data alignment (signed, skipped alike)
+    frames.Uleb(at);  // code alignment
+    frames.Uleb(at);  // data alignment (signed, skipped alike)
     if (version == 1) {
         ++at;
     } else {
-        Uleb(frames, at);
+        frames.Uleb(at);
     }
     std::uint8_t address_encoding = 0;
     if (!augmentation.empty() && augmentation[0] == 'z') {
-        Uleb(frames, at);
+        frames.Uleb(at);
         for (std::size_t i = 1; i < augmentation.size(); ++i) {
             const char letter = augmentation[i];
             if (letter == 'R') {
