@@ -82,28 +82,29 @@ Decimal ShortestDigits(double magnitude) {
         }
     }
     // Elsewhere the nearest decimal reads back whenever any of its length
-    // does, and more digits only help. Most values a camera gives need 16
-    // or 17 digits, so those are tried first; 17 always suffice.
+    // does, and more digits only help. Most values a camera gives need 17
+    // or 16 digits, so 16 is tried first: a miss means 17, which always
+    // suffice, and shorter lengths are searched only after a hit.
     const auto reads_back = [&](int count) {
         return ReadsBackAs(NearestText(magnitude, count).chars, magnitude);
     };
-    int count = 17;
-    if (reads_back(15)) {
-        int low = 1;
-        int high = 15;
-        while (low < high) {
-            const int middle = (low + high) / 2;
-            if (reads_back(middle)) {
-                high = middle;
-            } else {
-                low = middle + 1;
-            }
-        }
-        count = low;
-    } else if (reads_back(16)) {
-        count = 16;
+    if (!reads_back(16)) return Parsed(NearestText(magnitude, 17), 17);
+    int low = 1;
+    int high = 16;
+    if (!reads_back(15)) {
+        low = 16;
+    } else {
+        high = 15;
     }
-    return Parsed(NearestText(magnitude, count), count);
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (reads_back(middle)) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
+    }
+    return Parsed(NearestText(magnitude, low), low);
 }
 
 // The same digits without an exponent: 0.00125, 12.5, 125.
