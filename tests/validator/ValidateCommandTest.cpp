@@ -28,16 +28,21 @@ std::string Scratch(const std::string& name) {
            testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + name;
 }
 
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
 ValidatorRun Validator(const std::string& arguments) {
     const std::string output = Scratch("output.txt");
     const std::string command =
         std::string("\"") + DORVANE_HOST_TOOL + "\" " + arguments + " >\"" + output + "\" 2>&1 </dev/null";
     const int status = std::system(command.c_str());
-    std::ifstream file(output);
-    std::ostringstream text;
-    text << file.rdbuf();
+    const std::string text = ReadFile(output);
     std::remove(output.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
 }
 
 // How the validator names the planted crash: under the sanitizers, their
@@ -49,13 +54,6 @@ ValidatorRun Validator(const std::string& arguments) {
 #endif
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // The names in a folder: what a run left behind.
 std::vector<std::string> Listing(const std::string& folder) {

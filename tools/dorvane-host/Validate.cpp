@@ -162,7 +162,7 @@ int RunOneCheckAsChild(const Options& options, const std::vector<validator::Chec
 }
 
 std::vector<std::string> ChildArguments(const Run& run, const validator::Check& check, const std::string& files) {
-    return {"--validate", "--in-process", "--plugin", run.plugin, "--seed", std::to_string(run.seed),
+    return {"--validate", "--plugin", run.plugin, "--seed", std::to_string(run.seed),
             "--run-check", check.name, "--check-files", files};
 }
 
