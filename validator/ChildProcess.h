@@ -28,9 +28,11 @@ std::string CrashName(unsigned long code);
 
 class ChildProcess {
 public:
-    // Starts `program` with `arguments` (the program's name not among them),
-    // sharing this process's standard streams; throws std::runtime_error
-    // with the system's reason when it cannot.
+    // Starts `program` with `arguments` (the program's name not among them);
+    // throws std::runtime_error with the system's reason when it cannot. On
+    // POSIX it shares this process's standard streams; on Windows it
+    // inherits no handle, so what it prints reaches a console if there is
+    // one and is lost where this process's streams are redirected.
     ChildProcess(const std::string& program, const std::vector<std::string>& arguments);
     // A child still running is ended.
     ~ChildProcess();

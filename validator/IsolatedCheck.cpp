@@ -200,7 +200,11 @@ CheckResult RunInChildProcess(const Check& check, const ChildRun& run, const vol
     CheckResult result;
     result.name = check.name;
     result.level = check.level;
-    if (progress.stage != CheckProgress::kFinished || !ReadResult(result_path, result)) {
+    if (progress.stage == CheckProgress::kFinished && !ReadResult(result_path, result)) {
+        return Died(check, "finished the check, but its result could not be read from " + result_path, progress,
+                    end.seconds);
+    }
+    if (progress.stage != CheckProgress::kFinished) {
         const std::string code = std::to_string(end.code);
         return Died(check,
                     progress.stage == CheckProgress::kRunning
