@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <stdexcept>
@@ -15,6 +16,7 @@
 #include "Check.h"
 #include "Checks.h"
 #include "ChildProcess.h"
+#include "InterruptCleanup.h"
 #include "IsolatedCheck.h"
 #include "PendingFile.h"
 #include "RunChecks.h"
@@ -90,36 +92,6 @@ void WriteReport(std::ostream& file, const Run& run) {
     file << report.dump(2) << "\n";
 }
 
-// Ctrl-C and SIGTERM while the checks run: the check under way is ended
-// (in its own process) or let finish (in this one), the rest are not
-// started, and the report is written whole, saying so. A second signal
-// ends the program as usual.
-volatile std::sig_atomic_t stop_signal = 0;
-
-extern "C" void StopChecks(int signal) {
-    stop_signal = signal;
-    std::signal(signal, SIG_DFL);
-}
-
-class StopOnSignals {
-public:
-    StopOnSignals() {
-        stop_signal = 0;
-        interrupt_ = std::signal(SIGINT, StopChecks);
-        terminate_ = std::signal(SIGTERM, StopChecks);
-    }
-    ~StopOnSignals() {
-        std::signal(SIGINT, interrupt_ == SIG_ERR ? SIG_DFL : interrupt_);
-        std::signal(SIGTERM, terminate_ == SIG_ERR ? SIG_DFL : terminate_);
-    }
-    StopOnSignals(const StopOnSignals&) = delete;
-    StopOnSignals& operator=(const StopOnSignals&) = delete;
-
-private:
-    void (*interrupt_)(int);
-    void (*terminate_)(int);
-};
-
 // A folder of this run's own for its checks' files, gone when the run is.
 class ScratchFolder {
 public:
@@ -131,6 +103,7 @@ public:
             std::error_code error;
             if (fs::create_directory(candidate, error)) {
                 path_ = candidate;
+                stop_slot_ = RemoveIfStopped(path_.string());
                 return;
             }
             if (error) throw std::runtime_error("no folder for the checks' files in " + base.string() + ": " + error.message());
@@ -140,6 +113,7 @@ public:
     ~ScratchFolder() {
         std::error_code ignored;
         fs::remove_all(path_, ignored);
+        Forget(stop_slot_);
     }
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
@@ -148,6 +122,23 @@ public:
 
 private:
     fs::path path_;
+    int stop_slot_ = -1;
+};
+
+// A check's files, named for removal by a stop while the check runs.
+class RemovedIfStopped {
+public:
+    explicit RemovedIfStopped(const std::vector<std::string>& paths) {
+        for (const std::string& path : paths) slots_.push_back(RemoveIfStopped(path));
+    }
+    ~RemovedIfStopped() {
+        for (const int slot : slots_) Forget(slot);
+    }
+    RemovedIfStopped(const RemovedIfStopped&) = delete;
+    RemovedIfStopped& operator=(const RemovedIfStopped&) = delete;
+
+private:
+    std::vector<int> slots_;
 };
 
 // The child's side of a check run apart: the check named on its command
@@ -178,7 +169,7 @@ int RunValidation(const Options& options) {
     if (!validation.child_check.empty()) return RunOneCheckAsChild(options, checks);
     // The report's file is made before the first check, so a folder that
     // cannot take it is found at once.
-    const std::unique_ptr<PendingFile> report = OpenOutput("--json", options.json_file);
+    std::unique_ptr<PendingFile> report = OpenOutput("--json", options.json_file);
     Run run;
     run.plugin = options.plugin;
     run.level = validation.level == 0 ? validator::kLevels : validation.level;
@@ -193,35 +184,41 @@ int RunValidation(const Options& options) {
         scratch = std::make_unique<ScratchFolder>();
         child.program = validator::OwnProgramPath();
         child.timeout_seconds = run.timeout_seconds;
+        child.watch = EndIfStopped;
     }
     const validator::CheckContext context{options.plugin, run.seed};
     {
-        const StopOnSignals stop_on_signals;
+        // Ctrl-C, SIGTERM or SIGHUP while the checks run: the check under
+        // way is ended (in its own process) or let finish (in this one),
+        // the rest are not started, and the report is written whole, saying
+        // so. A second signal ends the program at once, its files removed
+        // and the check's process ended.
+        const DeferredStop deferred;
+        const volatile std::sig_atomic_t& stop = DeferredStop::Requested();
         for (const validator::Check& check : checks) {
             if (check.level > run.level) continue;
-            if (stop_signal != 0) {
+            if (stop != 0) {
                 run.not_run.push_back(check.name);
                 continue;
             }
-            validator::CheckResult result;
+            std::optional<validator::CheckResult> result;
             if (run.in_process) {
                 result = validator::RunCheck(check, context);
             } else {
                 child.files = scratch->File(std::to_string(run.results.size()));
                 child.arguments = ChildArguments(run, check, child.files);
-                bool interrupted = false;
-                result = validator::RunInChildProcess(check, child, stop_signal, interrupted);
-                if (interrupted || stop_signal != 0) {
-                    // Ended by the interruption, not by a fault of its own.
-                    run.not_run.push_back(check.name);
-                    continue;
-                }
+                const RemovedIfStopped files(validator::FilesOf(child.files));
+                result = validator::RunInChildProcess(check, child, stop);
             }
-            PrintResult(result);
-            run.failed += result.passed ? 0 : 1;
-            run.results.push_back(std::move(result));
+            if (!result) {
+                run.not_run.push_back(check.name);
+                continue;
+            }
+            PrintResult(*result);
+            run.failed += result->passed ? 0 : 1;
+            run.results.push_back(std::move(*result));
         }
-        run.interrupted_by = stop_signal;
+        run.interrupted_by = stop;
     }
     if (report) {
         WriteReport(report->Stream(), run);
@@ -232,7 +229,13 @@ int RunValidation(const Options& options) {
         std::cout << "; interrupted, " << run.not_run.size() << " not run";
     }
     std::cout << std::endl;
-    if (run.interrupted_by != 0) return 128 + run.interrupted_by;
+    if (run.interrupted_by != 0) {
+        // Ended by the signal, as the rest of the program ends when
+        // stopped, once nothing of the run is left.
+        report.reset();
+        scratch.reset();
+        EndAsStopped();
+    }
     return run.failed == 0 ? 0 : 1;
 }
 
