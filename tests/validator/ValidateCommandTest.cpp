@@ -105,6 +105,31 @@ TEST(ValidateCommand, StopsAtTheLevelPrintsTheSeedAndWritesTheReport) {
     EXPECT_EQ(json.at("checks")[0].at("passed"), true);
 }
 
+// A skipped check is not run but is shown as skipped, in the summary and
+// the report alike; a name that is no check's is refused, not ignored.
+TEST(ValidateCommand, SkippedChecksAreShownAsSkippedAndUnknownOnesRefused) {
+    const std::string report = Scratch("report.json");
+    const ValidatorRun run = Validator("--validate --level 2 --seed 1 --skip commands.about --skip commands.render-16bpc "
+                                       "--json \"" + report + "\"");
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_TRUE(Has(run.output, "\ncommands.about  skipped\n")) << run.output;
+    EXPECT_TRUE(Has(run.output, "\ncommands.render-16bpc  skipped\n")) << run.output;
+    EXPECT_FALSE(Has(run.output, "commands.about  passed")) << run.output;
+    EXPECT_TRUE(Has(run.output, "\n7 passed, 0 failed, 2 skipped\n")) << run.output;
+    const nlohmann::json json = nlohmann::json::parse(ReadFile(report));
+    std::remove(report.c_str());
+    EXPECT_EQ(json.at("skipped"), (std::vector<std::string>{"commands.about", "commands.render-16bpc"}));
+    EXPECT_EQ(json.at("passed"), 7);
+    EXPECT_EQ(json.at("checks").size(), 7u);
+
+    const ValidatorRun unknown = Validator("--validate --skip spans.three-hours");
+    EXPECT_EQ(unknown.exit_code, 2);
+    EXPECT_EQ(unknown.output.rfind("--skip spans.three-hours: no such check; the checks are "
+                                   "registration.property-list, registration.version-and-flags, ", 0), 0u)
+        << unknown.output;
+    EXPECT_TRUE(Has(unknown.output, ", spans.three-hours-at-999fps\n")) << unknown.output;
+}
+
 TEST(ValidateCommand, AFailedCheckSaysWhatItExpectedAndFoundAndFailsTheRun) {
     const ValidatorRun run = Validator("--validate --level 3 --seed 1 --plugin \"" DORVANE_SHORT_KEYS_PLUGIN_PATH "\"");
     EXPECT_EQ(run.exit_code, 1);
@@ -293,6 +318,7 @@ TEST(ValidateCommand, BadArgumentsAreRefusedInOneLine) {
         {"--validate --timeout 0", "--timeout 0: expected a number of seconds above 0 and up to 86400\n"},
         {"--validate --timeout soon", "--timeout soon: expected a number of seconds above 0 and up to 86400\n"},
         {"--in-process", "--in-process: is read only with --validate\n"},
+        {"--skip spans.limit", "--skip spans.limit: is read only with --validate\n"},
         {"--validate --json /nonexistent-folder/report.json",
          "--json /nonexistent-folder/report.json: cannot be written: No such file or directory\n"},
     };

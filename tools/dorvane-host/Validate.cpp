@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -59,6 +60,7 @@ struct Run {
     double timeout_seconds = 0;
     std::vector<validator::CheckResult> results;
     std::size_t failed = 0;
+    std::vector<std::string> skipped;  // left out by --skip
     std::vector<std::string> not_run;  // when interrupted: the checks that did not run, or not to their end
     int interrupted_by = 0;            // the signal that interrupted the run, or 0
 };
@@ -84,6 +86,7 @@ void WriteReport(std::ostream& file, const Run& run) {
                                      {"seed", run.seed},
                                      {"isolation", run.in_process ? "in-process" : "process per check"},
                                      {"checks", checks},
+                                     {"skipped", run.skipped},
                                      {"passed", run.results.size() - run.failed},
                                      {"failed", run.failed},
                                      {"interrupted", run.interrupted_by != 0}};
@@ -152,6 +155,19 @@ int RunOneCheckAsChild(const Options& options, const std::vector<validator::Chec
     throw CommandLineError("--run-check " + validation.child_check + ": no such check (--list names them)");
 }
 
+// Every name --skip gives is a check's: a misspelt one would otherwise run
+// the check it meant to leave out.
+void RequireChecksNamed(const std::vector<std::string>& names, const std::vector<validator::Check>& checks) {
+    for (const std::string& name : names) {
+        const bool known = std::any_of(checks.begin(), checks.end(),
+                                       [&](const validator::Check& check) { return check.name == name; });
+        if (known) continue;
+        std::string all;
+        for (const validator::Check& check : checks) all += (all.empty() ? "" : ", ") + check.name;
+        throw OptionError("--skip", name, "no such check; the checks are " + all);
+    }
+}
+
 std::vector<std::string> ChildArguments(const Run& run, const validator::Check& check, const std::string& files) {
     return {"--validate", "--plugin", run.plugin, "--seed", std::to_string(run.seed),
             "--run-check", check.name, "--check-files", files};
@@ -167,6 +183,7 @@ int RunValidation(const Options& options) {
         return 0;
     }
     if (!validation.child_check.empty()) return RunOneCheckAsChild(options, checks);
+    RequireChecksNamed(validation.skipped, checks);
     // The report's file is made before the first check, so a folder that
     // cannot take it is found at once.
     std::unique_ptr<PendingFile> report = OpenOutput("--json", options.json_file);
@@ -197,6 +214,11 @@ int RunValidation(const Options& options) {
         const volatile std::sig_atomic_t& stop = DeferredStop::Requested();
         for (const validator::Check& check : checks) {
             if (check.level > run.level) continue;
+            if (std::count(validation.skipped.begin(), validation.skipped.end(), check.name) != 0) {
+                std::cout << check.name << "  skipped" << std::endl;
+                run.skipped.push_back(check.name);
+                continue;
+            }
             if (stop != 0) {
                 run.not_run.push_back(check.name);
                 continue;
@@ -225,6 +247,7 @@ int RunValidation(const Options& options) {
         CommitOutput("--json", report.get());
     }
     std::cout << run.results.size() - run.failed << " passed, " << run.failed << " failed";
+    if (!run.skipped.empty()) std::cout << ", " << run.skipped.size() << " skipped";
     if (run.interrupted_by != 0) {
         std::cout << "; interrupted, " << run.not_run.size() << " not run";
     }
