@@ -99,19 +99,18 @@ void WriteReport(std::ostream& file, const Run& run) {
 class ScratchFolder {
 public:
     ScratchFolder() {
-        std::random_device entropy;
-        const fs::path base = fs::temp_directory_path();
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const fs::path candidate = base / ("dorvane-validate-" + std::to_string(entropy()));
-            std::error_code error;
-            if (fs::create_directory(candidate, error)) {
-                path_ = candidate;
-                stop_slot_ = RemoveIfStopped(path_.string());
-                return;
-            }
-            if (error) throw std::runtime_error("no folder for the checks' files in " + base.string() + ": " + error.message());
+        const std::string base = fs::temp_directory_path().string();
+        try {
+            path_ = FreshName(base, "dorvane-validate-", [](const std::string& candidate) {
+                std::error_code error;
+                if (fs::create_directory(candidate, error)) return true;
+                if (error) throw FileError(error.message());
+                return false;
+            });
+        } catch (const FileError& error) {
+            throw std::runtime_error("no folder for the checks' files in " + base + ": " + error.what());
         }
-        throw std::runtime_error("no folder for the checks' files in " + base.string());
+        stop_slot_ = RemoveIfStopped(path_.string());
     }
     ~ScratchFolder() {
         std::error_code ignored;
