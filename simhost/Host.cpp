@@ -84,6 +84,22 @@ Host::Host(const std::string& plugin_path)
 
 Host::~Host() = default;
 
+namespace {
+
+// Runs code of the effect's, named by `where`, turning whatever it lets out
+// into one error naming where it escaped.
+void AcrossTheBorder(const std::string& where, const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        throw std::runtime_error("an exception escaped " + where + ": " + e.what());
+    } catch (...) {
+        throw std::runtime_error("an exception of unknown type escaped " + where);
+    }
+}
+
+}  // namespace
+
 PF_Err Host::Send(PF_Cmd cmd, void* extra, SmartRenderSession* render_pass) {
     ActiveScope<ServiceContext> scope(&context_);
     PrepareCommand(cmd, render_pass);
@@ -92,13 +108,8 @@ PF_Err Host::Send(PF_Cmd cmd, void* extra, SmartRenderSession* render_pass) {
     PF_LayerDef output;
     std::memset(&output, 0, sizeof(output));
     PF_Err err = PF_Err_NONE;
-    try {
-        err = entry_(cmd, &in_, &out_, params, &output, extra);
-    } catch (const std::exception& e) {
-        throw EffectThrew("an exception escaped the entry point during " + CommandName(cmd) + ": " + e.what());
-    } catch (...) {
-        throw EffectThrew("an exception of unknown type escaped the entry point during " + CommandName(cmd));
-    }
+    AcrossTheBorder("the entry point during " + CommandName(cmd),
+                    [&] { err = entry_(cmd, &in_, &out_, params, &output, extra); });
     FinishCommand(cmd, err);
     return err;
 }
@@ -113,7 +124,7 @@ void Host::RunCommand(const std::function<void(PF_InData*)>& command) {
 void Host::CallEffectRoutine(const std::string& name, const std::function<void()>& routine) {
     ActiveScope<ServiceContext> scope(&context_);
     context_.Begin(name);
-    routine();
+    AcrossTheBorder(name, routine);
     PrintTrace();
 }
 

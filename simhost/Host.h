@@ -22,13 +22,6 @@ namespace simhost {
 
 class SmartRenderSession;
 
-// An exception the effect let out of its entry point, which a host written
-// in C cannot catch: caught at the border and named, for the caller.
-class EffectThrew : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 class Host {
 public:
     // Loads the plug-in library and resolves its entry point; throws
@@ -42,13 +35,15 @@ public:
     Host& operator=(const Host&) = delete;
 
     // Sends one command through the entry point and returns its result; a
-    // render pass names the session whose callbacks answer it. Throws
-    // EffectThrew when an exception comes out of the entry point.
+    // render pass names the session whose callbacks answer it. An exception
+    // the effect lets out, which a host written in C could not catch, comes
+    // out of here as std::runtime_error naming the command.
     PF_Err Send(PF_Cmd cmd, void* extra = nullptr, SmartRenderSession* render_pass = nullptr);
     // Calls a routine the effect handed the host outside the entry point
     // (a deletion function, say), with the host answering its callbacks and
     // the trace and call counts started afresh as for a command; `name`
-    // marks it in the trace.
+    // marks it in the trace and in the std::runtime_error an exception the
+    // routine lets out becomes.
     void CallEffectRoutine(const std::string& name, const std::function<void()>& routine);
     PF_Err About() { return Send(PF_Cmd_ABOUT); }
     PF_Err GlobalSetup() { return Send(PF_Cmd_GLOBAL_SETUP); }

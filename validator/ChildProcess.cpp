@@ -107,19 +107,36 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info;
     std::memset(&info, 0, sizeof(info));
-    if (!CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &info)) {
+    // Started suspended, so that it runs nothing outside the job.
+    if (!CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, FALSE,
+                        CREATE_NEW_PROCESS_GROUP | CREATE_SUSPENDED, nullptr, nullptr, &startup, &info)) {
         throw std::runtime_error(program + " could not be started: " + SystemReason(GetLastError()));
     }
-    CloseHandle(info.hThread);
     process_ = info.hProcess;
     running_ = true;
+    HANDLE job = CreateJobObjectA(nullptr, nullptr);
+    if (job != nullptr) {
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits;
+        std::memset(&limits, 0, sizeof(limits));
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        if (SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof(limits)) &&
+            AssignProcessToJobObject(job, info.hProcess)) {
+            job_ = job;
+        } else {
+            CloseHandle(job);
+        }
+    }
+    ResumeThread(info.hThread);
+    CloseHandle(info.hThread);
 }
 
 ChildProcess::~ChildProcess() {
     Kill();
+    if (job_ != nullptr) CloseHandle(static_cast<HANDLE>(job_));
     if (process_ != nullptr) CloseHandle(static_cast<HANDLE>(process_));
 }
+
+long ChildProcess::Id() const { return static_cast<long>(GetProcessId(static_cast<HANDLE>(process_))); }
 
 void ChildProcess::Kill() {
     if (!running_) return;
@@ -199,14 +216,22 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     std::vector<char*> argv;
     for (std::string& argument : owned) argv.push_back(argument.data());
     argv.push_back(nullptr);
+    posix_spawnattr_t attributes;
+    int error = posix_spawnattr_init(&attributes);
+    if (error != 0) throw std::system_error(error, std::generic_category(), program + " could not be started");
+    error = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    if (error == 0) error = posix_spawnattr_setpgroup(&attributes, 0);
     pid_t pid = -1;
-    const int error = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (error == 0) error = posix_spawn(&pid, program.c_str(), nullptr, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     if (error != 0) throw std::system_error(error, std::generic_category(), program + " could not be started");
     pid_ = pid;
     running_ = true;
 }
 
 ChildProcess::~ChildProcess() { Kill(); }
+
+long ChildProcess::Id() const { return pid_; }
 
 void ChildProcess::Kill() {
     if (!running_) return;

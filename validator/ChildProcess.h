@@ -29,8 +29,13 @@ std::string CrashName(unsigned long code);
 class ChildProcess {
 public:
     // Starts `program` with `arguments` (the program's name not among them),
-    // sharing this process's standard streams; throws std::runtime_error
-    // with the system's reason when it cannot.
+    // in a process group of its own, so that a terminal's Ctrl-C reaches
+    // only this process, which decides what becomes of the child (on
+    // Windows the child ignores Ctrl-C, and ends when this process does);
+    // throws std::runtime_error with the system's reason when it cannot. On
+    // POSIX it shares this process's standard streams; on Windows it
+    // inherits no handle, so what it prints reaches a console if there is
+    // one and is lost where this process's streams are redirected.
     ChildProcess(const std::string& program, const std::vector<std::string>& arguments);
     // A child still running is ended.
     ~ChildProcess();
@@ -40,12 +45,15 @@ public:
     // Waits for the child to end; ends it once `seconds` have passed or as
     // soon as `stop` is set (by a signal handler, say).
     ChildEnd Wait(double seconds, const volatile std::sig_atomic_t& stop);
+    // The system's id of the child.
+    long Id() const;
 
 private:
     void Kill();
 
 #ifdef _WIN32
     void* process_ = nullptr;
+    void* job_ = nullptr;  // ends the child with this process, however that ends
 #else
     long pid_ = -1;
 #endif

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -165,30 +166,39 @@ CheckResult Died(const Check& check, const std::string& how, const CheckProgress
 
 }  // namespace
 
-CheckResult RunInChildProcess(const Check& check, const ChildRun& run, const volatile std::sig_atomic_t& stop,
-                              bool& interrupted) {
-    interrupted = false;
-    const std::string progress_path = run.files + ".progress";
-    const std::string result_path = run.files + ".result";
+std::vector<std::string> FilesOf(const std::string& files) { return {files + ".progress", files + ".result"}; }
+
+namespace {
+
+std::optional<CheckResult> RunAndWatch(const Check& check, const ChildRun& run,
+                                       const volatile std::sig_atomic_t& stop) {
+    const std::vector<std::string> files = FilesOf(run.files);
+    const std::string& progress_path = files[0];
+    const std::string& result_path = files[1];
     struct Remove {
-        const std::string& progress;
-        const std::string& result;
+        const std::vector<std::string>& files;
         ~Remove() {
-            std::remove(progress.c_str());
-            std::remove(result.c_str());
+            for (const std::string& file : files) std::remove(file.c_str());
         }
-    } remove{progress_path, result_path};
+    } remove{files};
     CreateProgressFile(progress_path);
     ChildEnd end;
     {
+        struct Unwatched {
+            const ChildRun& run;
+            ~Unwatched() {
+                if (run.watch != nullptr) run.watch(0);
+            }
+        };
+        // Told of the child's end once it is reaped.
+        const Unwatched unwatched{run};
         ChildProcess child(run.program, run.arguments);
+        if (run.watch != nullptr) run.watch(child.Id());
         end = child.Wait(run.timeout_seconds, stop);
     }
+    // Ended by the interruption, not by a fault of its own.
+    if (end.how == ChildEnd::How::Interrupted) return std::nullopt;
     const CheckProgress progress = ReadProgressFile(progress_path);
-    if (end.how == ChildEnd::How::Interrupted) {
-        interrupted = true;
-        return Died(check, "interrupted", progress, end.seconds);
-    }
     if (end.how == ChildEnd::How::TimedOut) {
         return Died(check, "did not finish within " + SecondsText(run.timeout_seconds) + " s", progress, end.seconds);
     }
@@ -200,7 +210,11 @@ CheckResult RunInChildProcess(const Check& check, const ChildRun& run, const vol
     CheckResult result;
     result.name = check.name;
     result.level = check.level;
-    if (progress.stage != CheckProgress::kFinished || !ReadResult(result_path, result)) {
+    if (progress.stage == CheckProgress::kFinished && !ReadResult(result_path, result)) {
+        return Died(check, "finished the check, but its result could not be read from " + result_path, progress,
+                    end.seconds);
+    }
+    if (progress.stage != CheckProgress::kFinished) {
         const std::string code = std::to_string(end.code);
         return Died(check,
                     progress.stage == CheckProgress::kRunning
@@ -217,8 +231,25 @@ CheckResult RunInChildProcess(const Check& check, const ChildRun& run, const vol
     return result;
 }
 
+}  // namespace
+
+std::optional<CheckResult> RunInChildProcess(const Check& check, const ChildRun& run,
+                                             const volatile std::sig_atomic_t& stop) {
+    try {
+        return RunAndWatch(check, run, stop);
+    } catch (const std::exception& error) {
+        CheckResult result;
+        result.name = check.name;
+        result.level = check.level;
+        result.expected = "the check to run in a process of its own";
+        result.found = error.what();
+        return result;
+    }
+}
+
 int RunAsChild(const Check& check, const CheckContext& context, const std::string& files) {
-    SharedProgress shared(files + ".progress");
+    const std::vector<std::string> names = FilesOf(files);
+    SharedProgress shared(names[0]);
     CheckProgress& progress = shared.Get();
     Progress() = &progress;
     std::set_terminate(NoteTermination);
@@ -231,7 +262,7 @@ int RunAsChild(const Check& check, const CheckContext& context, const std::strin
     progress.stage = CheckProgress::kRunning;
     const CheckResult result = RunCheck(check, context);
     simhost::NoteCallsInto(nullptr);
-    WriteResult(files + ".result", result);
+    WriteResult(names[1], result);
     progress.stage = CheckProgress::kFinished;
     Progress() = nullptr;
     return 0;

@@ -38,15 +38,4 @@ CheckResult RunCheck(const Check& check, const CheckContext& context) {
     return result;
 }
 
-std::vector<CheckResult> RunChecks(const std::vector<Check>& checks, const CheckContext& context, int max_level,
-                                   const std::function<void(const CheckResult&)>& on_result) {
-    std::vector<CheckResult> results;
-    for (const Check& check : checks) {
-        if (check.level > max_level) continue;
-        results.push_back(RunCheck(check, context));
-        if (on_result) on_result(results.back());
-    }
-    return results;
-}
-
 }  // namespace validator

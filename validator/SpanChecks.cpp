@@ -170,15 +170,16 @@ private:
 };
 
 void ThreeHoursAt999FpsWalked(const CheckContext& context) {
-    PressBench bench(context.plugin_path);
     const A_Time in_point{0, 999}, duration{10789200, 999}, frame{1, 999};
-    bench.SetSpan(in_point, duration, frame);
     const ExactSpan exact(in_point, duration, frame);
     const std::uint64_t frames = exact.CountUpTo(kMaxSamples);
     RequireEqual(frames, 10789200u, "samples in the reference:");
     // 54 million keys and a quarter of a billion host calls: each key is
-    // checked as it comes and none is kept, nor any call.
+    // checked as it comes and none is kept, nor any call. The sink outlives
+    // the host and its batches, which hold it, however the press ends.
     KeysAtReferenceTimes keys(exact, frames);
+    PressBench bench(context.plugin_path);
+    bench.SetSpan(in_point, duration, frame);
     bench.host.state().SendKeysTo(&keys);
     bench.host.state().trace().SetRecording(false);
     const std::string before = bench.Dump();

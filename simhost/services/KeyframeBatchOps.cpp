@@ -18,7 +18,8 @@ A_Err StartAddKeyframes(AEGP_StreamRefH streamH, AEGP_AddKeyframesInfoH* akPH) {
         std::vector<Keyframe> storage;
         Stream* stream = ParamStreamOf(host, *target);
         if (stream != nullptr && stream->keyframes.empty()) storage.swap(stream->keyframes);
-        *akPH = host.batches().Start(*target, host.tokens().IdOf(streamH).value_or(RefId()), std::move(storage));
+        *akPH = host.batches().Start(*target, host.tokens().IdOf(streamH).value_or(RefId()), std::move(storage),
+                                     host.KeysSentTo());
         return A_Err_NONE;
     });
 }
@@ -35,12 +36,7 @@ A_Err AddKeyframes(AEGP_AddKeyframesInfoH akH, AEGP_LTimeMode time_mode, const A
         if (layer == nullptr || layer->offset.scale == 0) return A_Err_STRUCT;
         const std::optional<double> layer_seconds = LayerSeconds(*layer, *timePT, time_mode);
         if (!layer_seconds) return A_Err_PARAMETER;
-        if (KeySink* sink = host.KeysSentTo()) {
-            sink->KeyAdded(batch->stream, batch->sunk, *timePT, time_mode);
-            *key_indexPL = static_cast<A_long>(batch->sunk++);
-            return A_Err_NONE;
-        }
-        *key_indexPL = batch->Add(*layer_seconds);
+        *key_indexPL = batch->Add(*layer_seconds, *timePT, time_mode);
         return A_Err_NONE;
     });
 }
@@ -48,16 +44,8 @@ A_Err AddKeyframes(AEGP_AddKeyframesInfoH akH, AEGP_LTimeMode time_mode, const A
 A_Err SetAddKeyframe(AEGP_AddKeyframesInfoH akH, A_long key_indexL, const AEGP_StreamValue2* valueP) {
     return Serve(Op::AEGP_SetAddKeyframe, Args(akH, key_indexL), [&](ServiceContext& host) -> A_Err {
         KeyframeBatches::Batch* batch = host.batches().Find(akH);
-        if (batch == nullptr || valueP == nullptr || key_indexL < 0) return A_Err_PARAMETER;
-        const std::uint64_t keys = host.KeysSentTo() != nullptr ? batch->sunk : batch->keys.size();
-        if (static_cast<std::uint64_t>(key_indexL) >= keys) return A_Err_PARAMETER;
-        if (host.KeysSentTo() != nullptr) {
-            ++batch->sunk_valued;
-            return A_Err_NONE;
-        }
-        batch->valued[static_cast<size_t>(key_indexL)] = true;
-        batch->keys[static_cast<size_t>(key_indexL)].value = valueP->val;
-        return A_Err_NONE;
+        if (batch == nullptr || valueP == nullptr) return A_Err_PARAMETER;
+        return batch->Value(key_indexL, valueP->val) ? A_Err_NONE : A_Err_PARAMETER;
     });
 }
 
@@ -67,8 +55,8 @@ A_Err EndAddKeyframes(A_Boolean addB, AEGP_AddKeyframesInfoH akH) {
     return ServeRelease(Op::AEGP_EndAddKeyframes, Args(addB, akH), [&](ServiceContext& host, bool failing) -> A_Err {
         std::unique_ptr<KeyframeBatches::Batch> batch = host.batches().End(akH);
         if (batch == nullptr) return A_Err_PARAMETER;
-        if (KeySink* sink = host.KeysSentTo()) {
-            sink->BatchEnded(batch->stream, batch->sunk, batch->sunk_valued, !failing && addB);
+        if (batch->sink != nullptr) {
+            batch->sink->BatchEnded(batch->stream, batch->valued.size(), batch->ValuedCount(), !failing && addB);
             return A_Err_NONE;
         }
         if (failing || !addB) return A_Err_NONE;

@@ -102,8 +102,9 @@ public:
     // Told the name of every host call as it is made, for progress reports;
     // an empty function stops it.
     void ObserveCalls(std::function<void(std::string_view op)> observer) { observer_ = std::move(observer); }
-    // Keys go to `sink` from now on instead of into batches and streams
-    // (state/KeySink.h); null keeps them again. The sink outlives its use.
+    // Keyframe batches started from now on hand their keys to `sink`
+    // instead of keeping them for the stream (state/KeySink.h); null keeps
+    // them again. The sink outlives every batch started while it is set.
     void SendKeysTo(KeySink* sink) { key_sink_ = sink; }
     KeySink* KeysSentTo() const { return key_sink_; }
 

@@ -11,6 +11,7 @@
 #include "AE_GeneralPlug.h"
 #include "bookkeeping/Ledger.h"
 #include "project/Stream.h"
+#include "state/KeySink.h"
 #include "state/References.h"
 #include "state/TokenStore.h"
 
@@ -20,27 +21,32 @@ class KeyframeBatches {
 public:
     struct Batch {
         StreamTarget stream;
-        std::vector<Keyframe> keys;  // in the order added, in layer time
+        // With a key sink (state/KeySink.h), given at the start: the keys
+        // are handed to it as they come instead of kept.
+        KeySink* sink = nullptr;
+        std::vector<Keyframe> keys;  // without a sink: in the order added, in layer time
         std::vector<bool> valued;    // whether each key was given its value
         bool ascending = true;       // each key later than the one before
-        // With a key sink (state/KeySink.h): the keys handed to it instead,
-        // and the values set for them.
-        std::uint64_t sunk = 0;
-        std::uint64_t sunk_valued = 0;
 
-        // Adds a key without a value yet; its index.
-        A_long Add(double layer_seconds);
+        // Adds a key without a value yet, at `time` in `mode`, which is
+        // `layer_seconds` into the layer; its index.
+        A_long Add(double layer_seconds, const A_Time& time, AEGP_LTimeMode mode);
+        // Gives key `index` its value; false for no such key.
+        bool Value(A_long index, const AEGP_StreamVal2& value);
         bool AllValued() const;
+        // How many keys were given a value, each counted once.
+        std::uint64_t ValuedCount() const;
     };
-
     KeyframeBatches(TokenStore& tokens, Ledger& ledger) : tokens_(tokens), ledger_(ledger) {}
     KeyframeBatches(const KeyframeBatches&) = delete;
     KeyframeBatches& operator=(const KeyframeBatches&) = delete;
 
     // A batch for `stream`, which the effect knows as `stream_id`. It
     // collects its keys in `storage`: the memory of keys cleared from the
-    // stream, say, which a batch that re-records a long stream reuses.
-    AEGP_AddKeyframesInfoH Start(const StreamTarget& stream, RefId stream_id, std::vector<Keyframe> storage);
+    // stream, say, which a batch that re-records a long stream reuses;
+    // with a `sink`, it hands them there instead.
+    AEGP_AddKeyframesInfoH Start(const StreamTarget& stream, RefId stream_id, std::vector<Keyframe> storage,
+                                 KeySink* sink);
     // Null for a batch that is unknown or has ended.
     Batch* Find(AEGP_AddKeyframesInfoH batch);
     // Removes the batch and hands back what it collected; null (and a

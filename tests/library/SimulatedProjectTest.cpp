@@ -151,6 +151,7 @@ TEST_F(SimulatedProjectTest, StaticValueOfAKeyframedStreamIsRefused) {
 struct BatchKey {
     A_long frame;
     double value;
+    A_long valued_index = -1;  // the key given `value`, when not the one just added
 };
 
 class KeyframeBatchTest : public SimulatedProjectTest {
@@ -173,7 +174,7 @@ protected:
                 AEGP_StreamValue2 value{};
                 value.streamH = param;
                 value.val.one_d = key.value;
-                e = keyframes->AEGP_SetAddKeyframe(batch, index, &value);
+                e = keyframes->AEGP_SetAddKeyframe(batch, key.valued_index >= 0 ? key.valued_index : index, &value);
             }
             if (batch != nullptr) {
                 const A_Err ended = keyframes->AEGP_EndAddKeyframes(add, batch);
@@ -282,6 +283,13 @@ TEST_F(KeyframeBatchTest, ASinkHearsEveryKeyAndTheStreamKeepsNone) {
     EXPECT_EQ(heard.keys, (std::vector<std::pair<std::uint64_t, A_long>>{{0, 0}, {1, 1}, {2, 2}, {0, 5}}));
     EXPECT_EQ(heard.batches, (std::vector<std::vector<std::uint64_t>>{{3, 2, 1}, {1, 1, 0}}));
     EXPECT_TRUE(NothingHeld(host));
+
+    // Key 0 valued twice and key 1 never: one of two keys valued, not two.
+    heard.batches.clear();
+    host.state().SendKeysTo(&heard);
+    EXPECT_EQ(Record({{0, 1.0}, {1, 2.0, 0}}, true), A_Err_NONE);
+    host.state().SendKeysTo(nullptr);
+    EXPECT_EQ(heard.batches, (std::vector<std::vector<std::uint64_t>>{{2, 1, 1}}));
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 //     short, so a press keys one frame too few;
 //   DORVANE_PLANTED_FAULT == 3: the press writes where no memory is
 //     right after its first keyframe is added;
-//   DORVANE_PLANTED_FAULT == 4: smart pre-render never returns;
+//   DORVANE_PLANTED_FAULT == 4: smart pre-render never returns, having
+//     written its process's id to the file DORVANE_HANGING_PID_FILE names,
+//     if set, for a test to see the process gone;
 //   DORVANE_PLANTED_FAULT == 5: the press throws out of the entry point;
 //   DORVANE_PLANTED_FAULT == 6: the press calls exit(3).
 #ifdef _WIN32
@@ -18,6 +20,7 @@
 #define PLANTED_EXPORT __declspec(dllexport)
 #else
 #include <dlfcn.h>
+#include <unistd.h>
 #define PLANTED_EXPORT __attribute__((visibility("default")))
 #endif
 
@@ -25,6 +28,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -131,6 +135,13 @@ PF_FilterProc LoadRealEntry() {
 // The faults planted in the entry point itself.
 void FailInTheEntryPoint(PF_Cmd cmd) {
     if (kFault == 4 && cmd == PF_Cmd_SMART_PRE_RENDER) {
+        if (const char* pid_file = std::getenv("DORVANE_HANGING_PID_FILE")) {
+#ifdef _WIN32
+            std::ofstream(pid_file) << GetCurrentProcessId() << "\n";
+#else
+            std::ofstream(pid_file) << getpid() << "\n";
+#endif
+        }
         for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
     }
     if (kFault == 5 && cmd == PF_Cmd_USER_CHANGED_PARAM) throw std::runtime_error("planted: thrown at the press");

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -28,16 +30,21 @@ std::string Scratch(const std::string& name) {
            testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + name;
 }
 
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
 ValidatorRun Validator(const std::string& arguments) {
     const std::string output = Scratch("output.txt");
     const std::string command =
         std::string("\"") + DORVANE_HOST_TOOL + "\" " + arguments + " >\"" + output + "\" 2>&1 </dev/null";
     const int status = std::system(command.c_str());
-    std::ifstream file(output);
-    std::ostringstream text;
-    text << file.rdbuf();
+    const std::string text = ReadFile(output);
     std::remove(output.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
 }
 
 // How the validator names the planted crash: under the sanitizers, their
@@ -49,13 +56,6 @@ ValidatorRun Validator(const std::string& arguments) {
 #endif
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // The names in a folder: what a run left behind.
 std::vector<std::string> Listing(const std::string& folder) {
@@ -103,6 +103,31 @@ TEST(ValidateCommand, StopsAtTheLevelPrintsTheSeedAndWritesTheReport) {
     ASSERT_EQ(json.at("checks").size(), 9u);
     EXPECT_EQ(json.at("checks")[0].at("name"), "registration.property-list");
     EXPECT_EQ(json.at("checks")[0].at("passed"), true);
+}
+
+// A skipped check is not run but is shown as skipped, in the summary and
+// the report alike; a name that is no check's is refused, not ignored.
+TEST(ValidateCommand, SkippedChecksAreShownAsSkippedAndUnknownOnesRefused) {
+    const std::string report = Scratch("report.json");
+    const ValidatorRun run = Validator("--validate --level 2 --seed 1 --skip commands.about --skip commands.render-16bpc "
+                                       "--json \"" + report + "\"");
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_TRUE(Has(run.output, "\ncommands.about  skipped\n")) << run.output;
+    EXPECT_TRUE(Has(run.output, "\ncommands.render-16bpc  skipped\n")) << run.output;
+    EXPECT_FALSE(Has(run.output, "commands.about  passed")) << run.output;
+    EXPECT_TRUE(Has(run.output, "\n7 passed, 0 failed, 2 skipped\n")) << run.output;
+    const nlohmann::json json = nlohmann::json::parse(ReadFile(report));
+    std::remove(report.c_str());
+    EXPECT_EQ(json.at("skipped"), (std::vector<std::string>{"commands.about", "commands.render-16bpc"}));
+    EXPECT_EQ(json.at("passed"), 7);
+    EXPECT_EQ(json.at("checks").size(), 7u);
+
+    const ValidatorRun unknown = Validator("--validate --skip spans.three-hours");
+    EXPECT_EQ(unknown.exit_code, 2);
+    EXPECT_EQ(unknown.output.rfind("--skip spans.three-hours: no such check; the checks are "
+                                   "registration.property-list, registration.version-and-flags, ", 0), 0u)
+        << unknown.output;
+    EXPECT_TRUE(Has(unknown.output, ", spans.three-hours-at-999fps\n")) << unknown.output;
 }
 
 TEST(ValidateCommand, AFailedCheckSaysWhatItExpectedAndFoundAndFailsTheRun) {
@@ -163,37 +188,53 @@ TEST(ValidateCommand, APluginThatEndsItsProcessFailsThatCheckAndTheRunGoesOn) {
     }
 }
 
-// Ctrl-C in the middle of a check that hangs: the check is ended, the rest
-// are not started, and the summary, the exit code and the report say so.
-// Nothing is left behind, neither beside the report nor among the
-// validator's own scratch files.
+// The validator started as a shell starts a job, in a process group of its
+// own, with TMPDIR for its scratch files; its output goes to `output`.
+pid_t StartJob(const std::vector<std::string>& arguments, const std::string& scratch, const std::string& output,
+               const std::string& pid_file) {
+    const pid_t validator = fork();
+    if (validator != 0) return validator;
+    setpgid(0, 0);
+    setenv("TMPDIR", scratch.c_str(), 1);
+    setenv("DORVANE_HANGING_PID_FILE", pid_file.c_str(), 1);
+    if (freopen(output.c_str(), "w", stdout) == nullptr || dup2(fileno(stdout), 2) < 0) _exit(126);
+    std::vector<char*> argv{const_cast<char*>(DORVANE_HOST_TOOL)};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(DORVANE_HOST_TOOL, argv.data());
+    _exit(127);
+}
+
+// Ctrl-C at the terminal, which signals the whole job, in the middle of a
+// check that hangs: the check's process is ended, the rest are not
+// started, the summary and the report say so, and the validator ends by
+// the signal. Nothing is left behind, neither beside the report nor among
+// the validator's own scratch files, nor the hung process.
 TEST(ValidateCommand, AnInterruptedRunStillEndsWithItsSummaryAndReport) {
     const std::string folder = EmptyFolder("folder");
     const std::string scratch = EmptyFolder("tmp");
     const std::string report = folder + "/report.json";
-    const std::string output = Scratch("output.txt");
-    const pid_t validator = fork();
+    const std::string output = Scratch("output.txt"), pid_file = Scratch("hung.pid");
+    std::remove(pid_file.c_str());
+    const pid_t validator = StartJob({"--validate", "--level", "2", "--seed", "1", "--plugin",
+                                      DORVANE_HANGING_PLUGIN_PATH, "--json", report},
+                                     scratch, output, pid_file);
     ASSERT_NE(validator, -1);
-    if (validator == 0) {
-        setenv("TMPDIR", scratch.c_str(), 1);
-        if (freopen(output.c_str(), "w", stdout) == nullptr || dup2(fileno(stdout), 2) < 0) _exit(126);
-        execl(DORVANE_HOST_TOOL, DORVANE_HOST_TOOL, "--validate", "--level", "2", "--seed", "1", "--plugin",
-              DORVANE_HANGING_PLUGIN_PATH, "--json", report.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
     // Once the checks before the render have passed, the render is hanging.
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!Has(ReadFile(output), "commands.params-setup  passed") && std::chrono::steady_clock::now() < give_up) {
+    while (ReadFile(pid_file).empty() && std::chrono::steady_clock::now() < give_up) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    kill(validator, SIGINT);
+    const pid_t hung = static_cast<pid_t>(std::atol(ReadFile(pid_file).c_str()));
+    ASSERT_GT(hung, 0) << ReadFile(output);
+    kill(-validator, SIGINT);
     int status = 0;
     waitpid(validator, &status, 0);
     const std::string text = ReadFile(output);
     std::remove(output.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << text;
-    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT) << text;
+    std::remove(pid_file.c_str());
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "status " << status << "\n" << text;
+    EXPECT_TRUE(kill(hung, 0) == -1 && errno == ESRCH) << "the hung check's process " << hung << " is still there";
     EXPECT_TRUE(Has(text, "\n6 passed, 0 failed; interrupted, 3 not run\n")) << text;
     const nlohmann::json json = nlohmann::json::parse(ReadFile(report));
     EXPECT_EQ(json.at("interrupted"), true);
@@ -203,6 +244,64 @@ TEST(ValidateCommand, AnInterruptedRunStillEndsWithItsSummaryAndReport) {
     EXPECT_EQ(Listing(folder), std::vector<std::string>{"report.json"});
     EXPECT_TRUE(Listing(scratch).empty());
     std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(scratch);
+}
+
+// A second Ctrl-C does not wait for the check under way: in one process,
+// where the first lets the hung check go on, it ends the run at once, by
+// the signal, leaving no report and no hidden file.
+TEST(ValidateCommand, ASecondInterruptEndsTheRunAtOnceLeavingNothing) {
+    const std::string folder = EmptyFolder("folder");
+    const std::string scratch = EmptyFolder("tmp");
+    const std::string output = Scratch("output.txt"), pid_file = Scratch("hung.pid");
+    std::remove(pid_file.c_str());
+    const pid_t validator = StartJob({"--validate", "--in-process", "--level", "2", "--seed", "1", "--plugin",
+                                      DORVANE_HANGING_PLUGIN_PATH, "--json", folder + "/report.json"},
+                                     scratch, output, pid_file);
+    ASSERT_NE(validator, -1);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ReadFile(pid_file).empty() && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(-validator, SIGINT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    int status = 0;
+    EXPECT_EQ(waitpid(validator, &status, WNOHANG), 0) << "the first Ctrl-C did not let the check go on";
+    kill(-validator, SIGINT);
+    ASSERT_EQ(waitpid(validator, &status, 0), validator);
+    const std::string text = ReadFile(output);
+    std::remove(output.c_str());
+    std::remove(pid_file.c_str());
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "status " << status << "\n" << text;
+    EXPECT_TRUE(Listing(folder).empty());
+    EXPECT_TRUE(Listing(scratch).empty());
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(scratch);
+}
+
+// A check whose process cannot even be set up (here its record file cannot
+// be written: the file size limit is 0) fails with the reason, and the run
+// goes on to a whole summary and report.
+TEST(ValidateCommand, ACheckThatCannotBeStartedFailsWithTheReasonAndTheRunGoesOn) {
+    const std::string scratch = EmptyFolder("tmp");
+    const std::string report = Scratch("report.json"), summary = Scratch("summary.txt");
+    // The limit holds only for the validator: the report and the summary
+    // go through pipes, which it does not limit, to files written by cat.
+    const std::string command = "{ TMPDIR='" + scratch + "' sh -c \"trap '' XFSZ; ulimit -f 0; exec '" +
+                                DORVANE_HOST_TOOL + "' --validate --level 1 --seed 1 --json -\" 2>&1 1>&3 | cat >'" +
+                                summary + "'; } 3>&1 | cat >'" + report + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string text = ReadFile(summary);
+    EXPECT_TRUE(Has(text, "\nregistration.property-list  FAILED  ")) << text;
+    EXPECT_TRUE(Has(text, "expected the check to run in a process of its own, found the check's record ")) << text;
+    EXPECT_TRUE(Has(text, "could not be made: File too large\n")) << text;
+    EXPECT_TRUE(Has(text, "\n0 passed, 3 failed\n")) << text;
+    const nlohmann::json json = nlohmann::json::parse(ReadFile(report));
+    EXPECT_EQ(json.at("failed"), 3);
+    EXPECT_EQ(json.at("checks").size(), 3u);
+    EXPECT_TRUE(Listing(scratch).empty());
+    std::remove(report.c_str());
+    std::remove(summary.c_str());
     std::filesystem::remove_all(scratch);
 }
 
@@ -219,6 +318,7 @@ TEST(ValidateCommand, BadArgumentsAreRefusedInOneLine) {
         {"--validate --timeout 0", "--timeout 0: expected a number of seconds above 0 and up to 86400\n"},
         {"--validate --timeout soon", "--timeout soon: expected a number of seconds above 0 and up to 86400\n"},
         {"--in-process", "--in-process: is read only with --validate\n"},
+        {"--skip spans.limit", "--skip spans.limit: is read only with --validate\n"},
         {"--validate --json /nonexistent-folder/report.json",
          "--json /nonexistent-folder/report.json: cannot be written: No such file or directory\n"},
     };

@@ -82,12 +82,12 @@ void RequirePluginOfThisPlatform(const Given& given, const std::string& path) {
 // beside it would be ignored without a word, so they are refused; --level
 // and --seed mean nothing without it.
 void ReadValidation(ValidateOptions& validation, const Given& validate, const Given& list, const Given& level,
-                    const Given& seed, const Given& json, const Given& timeout, const Given& in_process,
-                    std::initializer_list<const Given*> demo_options) {
+                    const Given& seed, const Given& json, const Given& timeout, const Given& skip,
+                    const Given& in_process, std::initializer_list<const Given*> demo_options) {
     if (list.Present() && validate.Present()) {
         throw CommandLineError("--list: names the checks without running them; give it without --validate");
     }
-    for (const Given* given : {&level, &seed, &timeout}) {
+    for (const Given* given : {&level, &seed, &timeout, &skip}) {
         if (given->Present() && !validate.Present()) {
             throw OptionError(given->name, given->text, "is read only with --validate");
         }
@@ -236,6 +236,12 @@ CommandLine ReadCommandLine(int argc, char** argv, const std::string& default_pl
                                                     "end a check whose process runs longer, and fail it "
                                                     "(default: " + std::to_string(static_cast<int>(ValidateOptions::kDefaultCheckTimeout)) + ")")
                                          ->type_name("SECONDS")};
+    Given skip_given{"--skip", app.add_option("--skip", options.validation.skipped,
+                                              "leave this check out, shown as skipped (repeatable; --list names "
+                                              "the checks)")
+                                   ->type_name("CHECK")
+                                   ->expected(1)
+                                   ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)};
     Given in_process{"--in-process", app.add_flag("--in-process", options.validation.in_process,
                                                    "run every check in this process, not each in its own "
                                                    "(for a debugger or a sanitizer; a crash ends the run)")};
@@ -272,10 +278,11 @@ CommandLine ReadCommandLine(int argc, char** argv, const std::string& default_pl
                                                          : "a value without an option before it"));
     }
     for (Given* given : {&plugin, &scene, &fps, &frames_given, &in_point_given, &presses_given, &json, &csv, &plot,
-                         &level_given, &seed_given, &timeout_given}) {
+                         &level_given, &seed_given, &timeout_given, &skip_given}) {
         given->text = given->Value();
     }
-    ReadValidation(options.validation, validate, list, level_given, seed_given, json, timeout_given, in_process,
+    ReadValidation(options.validation, validate, list, level_given, seed_given, json, timeout_given, skip_given,
+                   in_process,
                    {&scene, &fps, &frames_given, &in_point_given, &presses_given, &undo, &table, &csv, &plot, &trace});
 
     RequireName(plugin);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "A.h"
 #include "PendingFile.h"
@@ -32,6 +33,7 @@ struct ValidateOptions {
     std::optional<std::uint64_t> seed;  // drawn afresh, and printed, when not given
     double timeout_seconds = kDefaultCheckTimeout;  // a check's process is ended past it
     bool in_process = false;            // every check in this process, for debuggers and sanitizers
+    std::vector<std::string> skipped;   // checks named not to run (names checked by the run)
     // The validator's own child, started to run one check: its name and
     // where its progress and result go (IsolatedCheck.h).
     std::string child_check, child_files;

@@ -1,12 +1,15 @@
 #include "InterruptCleanup.h"
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iostream>
 
 #ifdef _WIN32
-#include <cstdio>
 #include <windows.h>
 #else
+#include <signal.h>
 #include <unistd.h>
 #endif
 
@@ -17,21 +20,31 @@ namespace {
 // A handler may only read what was whole before it ran: a slot's name is
 // written first, then the slot is marked in use; a slot is marked free
 // before its name may change. A run holds one hidden file per output, four
-// at most.
+// at most; the validator its report's, its scratch folder and a check's
+// two files.
 constexpr int kSlots = 8;
 constexpr std::size_t kLongestName = 4096;
 char g_names[kSlots][kLongestName];
 volatile std::sig_atomic_t g_in_use[kSlots];
+volatile std::sig_atomic_t g_child = 0;      // a process id fits: pid_t is an int
+volatile std::sig_atomic_t g_deferring = 0;
+volatile std::sig_atomic_t g_requested = 0;  // the deferred stop's signal
 bool g_installed = false;
 
+// Files first, then the folders they were in.
 void RemoveAll() {
-    for (int i = 0; i < kSlots; ++i) {
-        if (g_in_use[i] == 0) continue;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < kSlots; ++i) {
+            if (g_in_use[i] == 0) continue;
 #ifdef _WIN32
-        DeleteFileA(g_names[i]);
+            if (pass == 0) DeleteFileA(g_names[i]);
+            else RemoveDirectoryA(g_names[i]);
 #else
-        ::unlink(g_names[i]);  // async-signal-safe, where std::remove is not said to be
+            // async-signal-safe, where std::remove is not said to be
+            if (pass == 0) ::unlink(g_names[i]);
+            else ::rmdir(g_names[i]);
 #endif
+        }
     }
 }
 
@@ -39,8 +52,14 @@ void RemoveAll() {
 // Runs on a thread of its own while the program goes on; returning FALSE
 // lets the next handler, the system's, end the process. Windows deletes no
 // file that is open, and the streams are the C library's files: they are
-// closed first, as the process is ending anyway.
-BOOL WINAPI OnConsoleStop(DWORD /*event*/) {
+// closed first, as the process is ending anyway. Closing the console is
+// never deferred: the system ends the process once the handler returns.
+BOOL WINAPI OnConsoleStop(DWORD event) {
+    const bool keyboard = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
+    if (keyboard && g_deferring != 0 && g_requested == 0) {
+        g_requested = SIGINT;
+        return TRUE;
+    }
     _fcloseall();
     RemoveAll();
     return FALSE;
@@ -49,7 +68,12 @@ BOOL WINAPI OnConsoleStop(DWORD /*event*/) {
 void Install() { SetConsoleCtrlHandler(OnConsoleStop, TRUE); }
 #else
 extern "C" void OnStopSignal(int signal) {
+    if (g_deferring != 0 && g_requested == 0) {
+        g_requested = signal;
+        return;
+    }
     RemoveAll();
+    if (g_child > 0) ::kill(static_cast<pid_t>(g_child), SIGKILL);
     // Ended by the signal itself, so that a shell or a parent sees the
     // run as interrupted, not as finished.
     std::signal(signal, SIG_DFL);
@@ -63,13 +87,16 @@ void Install() {
 }
 #endif
 
+void EnsureInstalled() {
+    if (g_installed) return;
+    Install();
+    g_installed = true;
+}
+
 }  // namespace
 
 int RemoveIfStopped(const std::string& path) {
-    if (!g_installed) {
-        Install();
-        g_installed = true;
-    }
+    EnsureInstalled();
     if (path.size() >= kLongestName) return -1;
     for (int i = 0; i < kSlots; ++i) {
         if (g_in_use[i] != 0) continue;
@@ -82,6 +109,32 @@ int RemoveIfStopped(const std::string& path) {
 
 void Forget(int slot) {
     if (slot >= 0 && slot < kSlots) g_in_use[slot] = 0;
+}
+
+void EndIfStopped(long child) { g_child = static_cast<std::sig_atomic_t>(child); }
+
+DeferredStop::DeferredStop() {
+    EnsureInstalled();
+    g_requested = 0;
+    g_deferring = 1;
+}
+
+DeferredStop::~DeferredStop() { g_deferring = 0; }
+
+const volatile std::sig_atomic_t& DeferredStop::Requested() { return g_requested; }
+
+void EndAsStopped() {
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+#ifdef _WIN32
+    ExitProcess(STATUS_CONTROL_C_EXIT);
+#else
+    const int signal = g_requested != 0 ? static_cast<int>(g_requested) : SIGINT;
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    std::_Exit(128 + signal);  // not reached: the signal's default ends the program
+#endif
 }
 
 }  // namespace dorvane_host

@@ -19,22 +19,16 @@ namespace {
 std::string Reason(int error) { return std::generic_category().message(error); }
 
 // ".name.XXXXXX" in the file's own folder, so that renaming it onto the
-// file replaces the file in one step; a name no file has yet.
+// file replaces the file in one step.
 std::string HiddenName(const std::string& path) {
     const fs::path target(path);
-    std::random_device entropy;
-    std::mt19937_64 draw(entropy());
-    const char* const letters = "abcdefghijklmnopqrstuvwxyz0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string suffix;
-        for (int i = 0; i < 6; ++i) suffix += letters[draw() % 36];
-        const fs::path hidden = target.parent_path() / ("." + target.filename().string() + "." + suffix);
-        std::error_code error;
-        const bool taken = fs::exists(fs::symlink_status(hidden, error));
-        if (error && error != std::errc::no_such_file_or_directory) throw FileError(error.message());
-        if (!taken) return hidden.string();
-    }
-    throw FileError("no free name for a file beside it");
+    return FreshName(target.parent_path().string(), "." + target.filename().string() + ".",
+                     [](const std::string& hidden) {
+                         std::error_code error;
+                         const bool taken = fs::exists(fs::symlink_status(hidden, error));
+                         if (error && error != std::errc::no_such_file_or_directory) throw FileError(error.message());
+                         return !taken;
+                     });
 }
 
 // The file a name stands for, spelt one way: absolute, links and ".."
@@ -122,6 +116,20 @@ void PendingFile::Commit() {
     committed_ = true;
     Forget(stop_slot_);
     stop_slot_ = -1;
+}
+
+std::string FreshName(const std::string& folder, const std::string& prefix,
+                      const std::function<bool(const std::string&)>& claim) {
+    std::random_device entropy;
+    std::mt19937_64 draw(entropy());
+    const char* const letters = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string suffix;
+        for (int i = 0; i < 6; ++i) suffix += letters[draw() % 36];
+        const std::string name = (fs::path(folder) / (prefix + suffix)).string();
+        if (claim(name)) return name;
+    }
+    throw FileError("no free name for a file beside it");
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

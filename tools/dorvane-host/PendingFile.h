@@ -11,6 +11,7 @@
 #pragma once
 
 #include <fstream>
+#include <functional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -55,6 +56,13 @@ private:
     std::ostream stream_{nullptr};
     bool committed_ = false;
 };
+
+// A name no file has yet, in `folder`: `prefix` and six random letters and
+// digits, the first of them that `claim` takes. `claim` returns false for a
+// name in use and throws when the folder refuses it; FileError when a
+// hundred names in a row are in use.
+std::string FreshName(const std::string& folder, const std::string& prefix,
+                      const std::function<bool(const std::string&)>& claim);
 
 // Whether two names reach the same file on disk: through links, "..", or
 // other spellings of the folder; a name no file has yet is compared by its

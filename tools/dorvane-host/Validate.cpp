@@ -2,11 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <stdexcept>
@@ -15,6 +17,7 @@
 #include "Check.h"
 #include "Checks.h"
 #include "ChildProcess.h"
+#include "InterruptCleanup.h"
 #include "IsolatedCheck.h"
 #include "PendingFile.h"
 #include "RunChecks.h"
@@ -57,6 +60,7 @@ struct Run {
     double timeout_seconds = 0;
     std::vector<validator::CheckResult> results;
     std::size_t failed = 0;
+    std::vector<std::string> skipped;  // left out by --skip
     std::vector<std::string> not_run;  // when interrupted: the checks that did not run, or not to their end
     int interrupted_by = 0;            // the signal that interrupted the run, or 0
 };
@@ -82,6 +86,7 @@ void WriteReport(std::ostream& file, const Run& run) {
                                      {"seed", run.seed},
                                      {"isolation", run.in_process ? "in-process" : "process per check"},
                                      {"checks", checks},
+                                     {"skipped", run.skipped},
                                      {"passed", run.results.size() - run.failed},
                                      {"failed", run.failed},
                                      {"interrupted", run.interrupted_by != 0}};
@@ -90,56 +95,27 @@ void WriteReport(std::ostream& file, const Run& run) {
     file << report.dump(2) << "\n";
 }
 
-// Ctrl-C and SIGTERM while the checks run: the check under way is ended
-// (in its own process) or let finish (in this one), the rest are not
-// started, and the report is written whole, saying so. A second signal
-// ends the program as usual.
-volatile std::sig_atomic_t stop_signal = 0;
-
-extern "C" void StopChecks(int signal) {
-    stop_signal = signal;
-    std::signal(signal, SIG_DFL);
-}
-
-class StopOnSignals {
-public:
-    StopOnSignals() {
-        stop_signal = 0;
-        interrupt_ = std::signal(SIGINT, StopChecks);
-        terminate_ = std::signal(SIGTERM, StopChecks);
-    }
-    ~StopOnSignals() {
-        std::signal(SIGINT, interrupt_ == SIG_ERR ? SIG_DFL : interrupt_);
-        std::signal(SIGTERM, terminate_ == SIG_ERR ? SIG_DFL : terminate_);
-    }
-    StopOnSignals(const StopOnSignals&) = delete;
-    StopOnSignals& operator=(const StopOnSignals&) = delete;
-
-private:
-    void (*interrupt_)(int);
-    void (*terminate_)(int);
-};
-
 // A folder of this run's own for its checks' files, gone when the run is.
 class ScratchFolder {
 public:
     ScratchFolder() {
-        std::random_device entropy;
-        const fs::path base = fs::temp_directory_path();
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const fs::path candidate = base / ("dorvane-validate-" + std::to_string(entropy()));
-            std::error_code error;
-            if (fs::create_directory(candidate, error)) {
-                path_ = candidate;
-                return;
-            }
-            if (error) throw std::runtime_error("no folder for the checks' files in " + base.string() + ": " + error.message());
+        const std::string base = fs::temp_directory_path().string();
+        try {
+            path_ = FreshName(base, "dorvane-validate-", [](const std::string& candidate) {
+                std::error_code error;
+                if (fs::create_directory(candidate, error)) return true;
+                if (error) throw FileError(error.message());
+                return false;
+            });
+        } catch (const FileError& error) {
+            throw std::runtime_error("no folder for the checks' files in " + base + ": " + error.what());
         }
-        throw std::runtime_error("no folder for the checks' files in " + base.string());
+        stop_slot_ = RemoveIfStopped(path_.string());
     }
     ~ScratchFolder() {
         std::error_code ignored;
         fs::remove_all(path_, ignored);
+        Forget(stop_slot_);
     }
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
@@ -148,6 +124,23 @@ public:
 
 private:
     fs::path path_;
+    int stop_slot_ = -1;
+};
+
+// A check's files, named for removal by a stop while the check runs.
+class RemovedIfStopped {
+public:
+    explicit RemovedIfStopped(const std::vector<std::string>& paths) {
+        for (const std::string& path : paths) slots_.push_back(RemoveIfStopped(path));
+    }
+    ~RemovedIfStopped() {
+        for (const int slot : slots_) Forget(slot);
+    }
+    RemovedIfStopped(const RemovedIfStopped&) = delete;
+    RemovedIfStopped& operator=(const RemovedIfStopped&) = delete;
+
+private:
+    std::vector<int> slots_;
 };
 
 // The child's side of a check run apart: the check named on its command
@@ -161,8 +154,21 @@ int RunOneCheckAsChild(const Options& options, const std::vector<validator::Chec
     throw CommandLineError("--run-check " + validation.child_check + ": no such check (--list names them)");
 }
 
+// Every name --skip gives is a check's: a misspelt one would otherwise run
+// the check it meant to leave out.
+void RequireChecksNamed(const std::vector<std::string>& names, const std::vector<validator::Check>& checks) {
+    for (const std::string& name : names) {
+        const bool known = std::any_of(checks.begin(), checks.end(),
+                                       [&](const validator::Check& check) { return check.name == name; });
+        if (known) continue;
+        std::string all;
+        for (const validator::Check& check : checks) all += (all.empty() ? "" : ", ") + check.name;
+        throw OptionError("--skip", name, "no such check; the checks are " + all);
+    }
+}
+
 std::vector<std::string> ChildArguments(const Run& run, const validator::Check& check, const std::string& files) {
-    return {"--validate", "--in-process", "--plugin", run.plugin, "--seed", std::to_string(run.seed),
+    return {"--validate", "--plugin", run.plugin, "--seed", std::to_string(run.seed),
             "--run-check", check.name, "--check-files", files};
 }
 
@@ -176,9 +182,10 @@ int RunValidation(const Options& options) {
         return 0;
     }
     if (!validation.child_check.empty()) return RunOneCheckAsChild(options, checks);
+    RequireChecksNamed(validation.skipped, checks);
     // The report's file is made before the first check, so a folder that
     // cannot take it is found at once.
-    const std::unique_ptr<PendingFile> report = OpenOutput("--json", options.json_file);
+    std::unique_ptr<PendingFile> report = OpenOutput("--json", options.json_file);
     Run run;
     run.plugin = options.plugin;
     run.level = validation.level == 0 ? validator::kLevels : validation.level;
@@ -193,46 +200,64 @@ int RunValidation(const Options& options) {
         scratch = std::make_unique<ScratchFolder>();
         child.program = validator::OwnProgramPath();
         child.timeout_seconds = run.timeout_seconds;
+        child.watch = EndIfStopped;
     }
     const validator::CheckContext context{options.plugin, run.seed};
     {
-        const StopOnSignals stop_on_signals;
+        // Ctrl-C, SIGTERM or SIGHUP while the checks run: the check under
+        // way is ended (in its own process) or let finish (in this one),
+        // the rest are not started, and the report is written whole, saying
+        // so. A second signal ends the program at once, its files removed
+        // and the check's process ended.
+        const DeferredStop deferred;
+        const volatile std::sig_atomic_t& stop = DeferredStop::Requested();
         for (const validator::Check& check : checks) {
             if (check.level > run.level) continue;
-            if (stop_signal != 0) {
+            if (std::count(validation.skipped.begin(), validation.skipped.end(), check.name) != 0) {
+                std::cout << check.name << "  skipped" << std::endl;
+                run.skipped.push_back(check.name);
+                continue;
+            }
+            if (stop != 0) {
                 run.not_run.push_back(check.name);
                 continue;
             }
-            validator::CheckResult result;
+            std::optional<validator::CheckResult> result;
             if (run.in_process) {
                 result = validator::RunCheck(check, context);
             } else {
                 child.files = scratch->File(std::to_string(run.results.size()));
                 child.arguments = ChildArguments(run, check, child.files);
-                bool interrupted = false;
-                result = validator::RunInChildProcess(check, child, stop_signal, interrupted);
-                if (interrupted || stop_signal != 0) {
-                    // Ended by the interruption, not by a fault of its own.
-                    run.not_run.push_back(check.name);
-                    continue;
-                }
+                const RemovedIfStopped files(validator::FilesOf(child.files));
+                result = validator::RunInChildProcess(check, child, stop);
             }
-            PrintResult(result);
-            run.failed += result.passed ? 0 : 1;
-            run.results.push_back(std::move(result));
+            if (!result) {
+                run.not_run.push_back(check.name);
+                continue;
+            }
+            PrintResult(*result);
+            run.failed += result->passed ? 0 : 1;
+            run.results.push_back(std::move(*result));
         }
-        run.interrupted_by = stop_signal;
+        run.interrupted_by = stop;
     }
     if (report) {
         WriteReport(report->Stream(), run);
         CommitOutput("--json", report.get());
     }
     std::cout << run.results.size() - run.failed << " passed, " << run.failed << " failed";
+    if (!run.skipped.empty()) std::cout << ", " << run.skipped.size() << " skipped";
     if (run.interrupted_by != 0) {
         std::cout << "; interrupted, " << run.not_run.size() << " not run";
     }
     std::cout << std::endl;
-    if (run.interrupted_by != 0) return 128 + run.interrupted_by;
+    if (run.interrupted_by != 0) {
+        // Ended by the signal, as the rest of the program ends when
+        // stopped, once nothing of the run is left.
+        report.reset();
+        scratch.reset();
+        EndAsStopped();
+    }
     return run.failed == 0 ? 0 : 1;
 }
 
