@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "ShortestNumber.h"
 #include "scenes/CameraPresets.h"
 
 namespace dorvane_host {
@@ -169,10 +170,11 @@ A_Time Time(const json& value, const std::string& path, long long lowest_value =
         Whole(time.Required("scale", expected_scale), time.Path("scale"), 1, UINT32_MAX, expected_scale);
     const A_Time read{static_cast<A_long>(ticks), static_cast<A_u_long>(scale)};
     if (const json* seconds = time.Optional("seconds")) {
-        const std::string expected_seconds = "value / scale as a number, " + std::to_string(simhost::Seconds(read)) +
-                                             " (or no \"seconds\": value and scale are the time)";
         if (!seconds->is_number() || seconds->get<double>() != simhost::Seconds(read)) {
-            Reject(time.Path("seconds"), expected_seconds, *seconds);
+            Reject(time.Path("seconds"),
+                   "value / scale as a number, " + Shortest(simhost::Seconds(read)) +
+                       " (or no \"seconds\": value and scale are the time)",
+                   *seconds);
         }
     }
     return read;
