@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "PressWarnings.h"
 #include "PressedScene.h"
 #include "scenes/DemoScene.h"
@@ -397,8 +399,10 @@ TEST(Tool, TwoRunsOfOneSceneTraceAlike) {
 TEST(Tool, WritesToStandardOutputAndToSpecialFilesInPlace) {
     const ToolRun piped = RunTool("--frames 2 --json -");
     EXPECT_EQ(piped.exit_code, 0) << piped.err;
-    EXPECT_EQ(piped.out.rfind("{", 0), 0u) << "standard output holds more than the export: " << piped.out;
-    EXPECT_TRUE(Has(piped.out, "\"frame_duration\"")) << piped.out;
+    // Standard output is the export whole, and nothing else.
+    nlohmann::json exported;
+    ASSERT_NO_THROW(exported = nlohmann::json::parse(piped.out)) << piped.out;
+    EXPECT_TRUE(exported.contains("composition")) << piped.out;
     EXPECT_TRUE(Has(piped.err, "JSON:           every key of press 1 written to -")) << piped.err;
 
     const std::string fifo = Scratch("fifo"), received = Scratch("received");
@@ -435,10 +439,18 @@ TEST(Tool, StoppedRunLeavesNoHiddenFile) {
         }
         // Stopped once its hidden files are made, well before the hour's
         // press ends.
-        for (int wait = 0; wait < 200; ++wait) {
-            if (std::system(("test \"$(ls -A '" + folder + "' | wc -l)\" -ge 2").c_str()) == 0) break;
-            usleep(20000);
+        bool made = false;
+        for (int wait = 0; wait < 500 && !made; ++wait) {
+            made = std::system(("test \"$(ls -A '" + folder + "' | wc -l)\" -ge 2").c_str()) == 0;
+            if (!made) usleep(20000);
         }
+        if (!made) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+        // Otherwise the signal could come before the handler that removes
+        // them is in place, and the test would show nothing.
+        ASSERT_TRUE(made) << "the run made no hidden files in 10 s";
         kill(child, signal);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
