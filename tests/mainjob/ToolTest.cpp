@@ -229,7 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "--frames 3000000: a layer of 3000000 frames of 1001/30000 s is beyond the host's 32-bit time "
                         "(at most 2145338 frames at this rate)", 2},
         CommandLineCase{"frames_more_than_a_press_keys", "--fps 1000 --frames 16777217",
-                        "--frames 16777217: expected at most 16777216 frames, the most the effect keys in one press", 2},
+                        "--frames 16777217: the layer cannot be pressed: it spans 16777217 frames of 1/1000 s, more "
+                        "than the 16777216 the effect keys in one press", 2},
         CommandLineCase{"fps_making_more_frames_than_a_press_keys", "--scene {dir}/sub/long.json --fps 0.5",
                         "--fps 0.5: the layer cannot be pressed: it spans 1073741824 frames of 2/1 s, more than the "
                         "16777216 the effect keys in one press", 2},

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "PendingFile.h"
-#include "PressLimits.h"
 #include "TimingOverrides.h"
 #include "Check.h"
 #include "loading/PropertyListResourceFile.h"
@@ -325,10 +324,6 @@ CommandLine ReadCommandLine(int argc, char** argv, const std::string& default_pl
         options.frames = WholeNumber(frames_given, frames, kBeyondTime);
         if (!options.frames || *options.frames < 0) {
             throw OptionError(frames_given.name, frames, "expected a whole number of frames, 0 or more");
-        }
-        if (*options.frames > kMostFrames) {
-            throw OptionError(frames_given.name, frames,
-                              "expected at most " + std::to_string(kMostFrames) + " frames, the most the effect keys in one press");
         }
     }
     if (in_point_given.Present()) {

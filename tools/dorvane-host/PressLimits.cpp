@@ -52,8 +52,9 @@ std::string PressErrorText(PF_Err err) {
     std::string meaning;
     switch (err) {
         case PF_Err_OUT_OF_MEMORY:
-            meaning = "out of memory: the host could not hold the keys, or the span has more than " +
-                      std::to_string(kMostFrames) + " frames";
+            // A span of more frames than a press keys is refused before
+            // pressing (SpanRefusal).
+            meaning = "out of memory: the host could not hold the keys";
             break;
         case PF_Err_INTERNAL_STRUCT_DAMAGED:
             meaning = "the effect found the layer's times or the host's answers senseless (a time beyond 32-bit ticks, "
