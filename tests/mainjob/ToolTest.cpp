@@ -322,8 +322,8 @@ INSTANTIATE_TEST_SUITE_P(
         SummaryCase{"layer_spanning_no_frame", "--frames 0 --plot {dir}/plot.svg",
                     {"(0 s, 0 frames)", "keyed nothing: the layer spans no frame",
                      "every key Camera_Fov and Camera_Row1 to Camera_Row4 held was deleted, so each holds one value, unkeyed",
-                     "Warning:        the layer spans no frame (it lasts 0/30000 s), so nothing was keyed and the keys "
-                     "Camera_Fov and the rows held were deleted",
+                     "Warning:        the layer spans no frame (it lasts 0/30000 s): the controls hold no camera, and "
+                     "expressions reading them get one value at every time",
                      "Camera_Fov     ADBE Slider Control    off       0", "(not recorded: no frame)",
                      "Camera_Aspect  ADBE Slider Control    off       0  1.777777778                          "
                      "(one value, not keyed)"}},

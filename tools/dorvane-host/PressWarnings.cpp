@@ -83,10 +83,10 @@ std::vector<std::string> PressWarnings(const simhost::Project& project, int laye
     std::vector<std::string> warnings = LookAlikes(project, *layer, recording);
     for (std::string& warning : NonFinite(recording)) warnings.push_back(std::move(warning));
     if (recording.Frames() == 0) {
+        // What the press deleted and what each control holds is said by
+        // the press's own lines; here, what that means for expressions.
         warnings.push_back("the layer spans no frame (it lasts " + TimeText(recording.duration) +
-                           "), so nothing was keyed and the keys Camera_Fov and the rows held were deleted: each "
-                           "holds one value (its default, or its former value, that of its first key if it was keyed), not a camera, and "
-                           "expressions reading them get that value at every time");
+                           "): the controls hold no camera, and expressions reading them get one value at every time");
     }
     return warnings;
 }
