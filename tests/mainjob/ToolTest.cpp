@@ -149,6 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"option_without_value", "--json", "--json: expected a value after it, found none", 2},
         CommandLineCase{"option_twice", "--fps 24 --fps 25", "--fps: given more than once; give it once", 2},
         CommandLineCase{"flag_twice", "--validate --validate", "--validate: given more than once; give it once", 2},
+        CommandLineCase{"flag_of_the_validator_twice", "--validate --in-process --in-process",
+                        "--in-process: given more than once; give it once", 2},
         CommandLineCase{"bare_plugin_name_is_in_the_current_folder", "--plugin Dorvane.so --frames 1", "", 0},
         CommandLineCase{"missing_plugin", "--plugin {dir}/missing/Dorvane.so",
                         "--plugin {dir}/missing/Dorvane.so: cannot be read: No such file or directory", 2},

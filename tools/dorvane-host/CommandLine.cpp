@@ -213,17 +213,20 @@ CommandLine ReadCommandLine(int argc, char** argv, const std::string& default_pl
     Given frames_given{"--frames", app.add_option("--frames", frames, "the layer's length, in frames")->type_name("N")};
     Given in_point_given{"--in-point", app.add_option("--in-point", in_point, "the layer's in-point, in frames")->type_name("F")};
     Given presses_given{"--press", app.add_option("--press", presses, "press the button this many times (1 to 1000)")->type_name("N")};
-    Given undo{"--undo", app.add_flag("--undo", options.undo, "undo the last press and check the project is as before it")};
-    Given table{"--table", app.add_flag("--table", options.table, "print every recorded frame")};
+    // CLI11 takes the last of a repeated flag where it refuses a repeated
+    // option: each flag is told to refuse alike.
+    const auto once = [](CLI::Option* flag) { return flag->multi_option_policy(CLI::MultiOptionPolicy::Throw); };
+    Given undo{"--undo", once(app.add_flag("--undo", options.undo, "undo the last press and check the project is as before it"))};
+    Given table{"--table", once(app.add_flag("--table", options.table, "print every recorded frame"))};
     Given json{"--json", app.add_option("--json", options.json_file, "write every key to this JSON file")->type_name("FILE")};
     Given csv{"--csv", app.add_option("--csv", options.csv_file, "write every key to this CSV file")->type_name("FILE")};
     Given plot{"--plot", app.add_option("--plot", options.plot_file,
                                         "draw field of view and camera path into this SVG file")->type_name("FILE")};
-    Given validate{"--validate", app.add_flag("--validate", options.validation.validate,
+    Given validate{"--validate", once(app.add_flag("--validate", options.validation.validate,
                                               "run the validator's checks on the plug-in instead of the demo "
-                                              "(with --level, --seed and --json for a report)")};
-    Given list{"--list", app.add_flag("--list", options.validation.list,
-                                      "name every check of the validator and what it proves")};
+                                              "(with --level, --seed and --json for a report)"))};
+    Given list{"--list", once(app.add_flag("--list", options.validation.list,
+                                      "name every check of the validator and what it proves"))};
     std::string level, seed;
     Given level_given{"--level", app.add_option("--level", level, "validate up to this level, 1 to 5 (default: all)")
                                      ->type_name("N")};
@@ -235,9 +238,9 @@ CommandLine ReadCommandLine(int argc, char** argv, const std::string& default_pl
                                                     "end a check whose process runs longer, and fail it "
                                                     "(default: " + std::to_string(static_cast<int>(ValidateOptions::kDefaultCheckTimeout)) + ")")
                                          ->type_name("SECONDS")};
-    Given in_process{"--in-process", app.add_flag("--in-process", options.validation.in_process,
+    Given in_process{"--in-process", once(app.add_flag("--in-process", options.validation.in_process,
                                                    "run every check in this process, not each in its own "
-                                                   "(for a debugger or a sanitizer; a crash ends the run)")};
+                                                   "(for a debugger or a sanitizer; a crash ends the run)"))};
     // The validator's own children; not for people.
     app.add_option("--run-check", options.validation.child_check)->group("");
     app.add_option("--check-files", options.validation.child_files)->group("");
@@ -259,11 +262,6 @@ CommandLine ReadCommandLine(int argc, char** argv, const std::string& default_pl
                                (repeated ? ": given more than once; give it once" : ": expected a value after it, found none"));
     } catch (const CLI::ParseError& e) {
         throw CommandLineError(e.what());
-    }
-    // CLI11 counts a repeated flag where it refuses a repeated option: both
-    // are refused alike.
-    for (const Given* flag : {&undo, &table, &validate, &list, &trace}) {
-        if (flag->option->count() > 1) throw CommandLineError(std::string(flag->name) + ": given more than once; give it once");
     }
     for (const std::string& extra : app.remaining()) {
         throw CommandLineError(extra + ": " +
