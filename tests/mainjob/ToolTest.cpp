@@ -204,6 +204,10 @@ INSTANTIATE_TEST_SUITE_P(
                         "--plugin sub/Fake.plugin --json sub/Fake.plugin/Contents/Info.plist",
                         "--json sub/Fake.plugin/Contents/Info.plist: is inside the plug-in's bundle given to --plugin; "
                         "an output never goes into a plug-in: name another file", 2},
+        CommandLineCase{"export_into_the_bundle_of_the_plugins_code",
+                        "--plugin sub/Fake.plugin/Contents/MacOS/Fake --json sub/Fake.plugin/Contents/Info.plist",
+                        "--json sub/Fake.plugin/Contents/Info.plist: is inside the plug-in's bundle given to --plugin; "
+                        "an output never goes into a plug-in: name another file", 2},
         CommandLineCase{"standard_output_twice", "--json - --csv -", "--csv -: is already the file of --json", 2},
         CommandLineCase{"plugin_of_windows", "--plugin {dir}/sub/Dorvane.aex",
                         "--plugin {dir}/sub/Dorvane.aex: a Windows plug-in: use the Windows build of dorvane-host", 2},

@@ -62,9 +62,7 @@ void RequireReadable(const Given& given, const std::string& path, const std::str
 // another platform's is named as such rather than left to the loader's
 // error number.
 void RequirePluginOfThisPlatform(const Given& given, const std::string& path) {
-    std::filesystem::path file(path);
-    if (file.filename().empty()) file = file.parent_path();  // "X.plugin/"
-    const std::string extension = file.extension().string();
+    const std::string extension = std::filesystem::path(path).extension().string();
 #ifdef _WIN32
     const bool windows = true;
 #else
@@ -283,9 +281,13 @@ CommandLine ReadCommandLine(int argc, char** argv, const std::string& default_pl
     // (A path with a folder in it, by the platform's separators: a Windows
     // path may use `\` and a drive.)
     if (!std::filesystem::path(options.plugin).has_parent_path()) options.plugin = "./" + options.plugin;
-    RequirePluginOfThisPlatform(plugin, options.plugin);
     // A macOS bundle is a folder: what must be there to read is its code.
+    // It may be named by its code as well (X.plugin/Contents/MacOS/X).
     const std::string code = simhost::BundleCodePath(options.plugin);
+    const std::string bundle = simhost::IsBundleCode(code)
+                                   ? std::filesystem::path(code).parent_path().parent_path().parent_path().string()
+                                   : std::string();
+    RequirePluginOfThisPlatform(plugin, bundle.empty() ? code : bundle);
     if (code != options.plugin && !std::filesystem::exists(code)) {
         throw OptionError(plugin.name, plugin.text,
                           "a bundle without its code " + code +
@@ -294,13 +296,11 @@ CommandLine ReadCommandLine(int argc, char** argv, const std::string& default_pl
     RequireReadable(plugin, code, "a plug-in");
     // Every file the run reads, as the host finds them: a bundle's code and
     // resource file, a library's resource file beside it.
-    const std::string bundle = code != options.plugin ? options.plugin : std::string();
     std::vector<std::pair<std::string, std::string>> inputs = {
         {options.plugin, "the plug-in given to --plugin"},
-        {simhost::BundleCodePath(options.plugin), "the plug-in's code"},
+        {code, "the plug-in's code"},
         {simhost::PropertyFilePath(options.plugin), "the plug-in's resource file"}};
     if (options.validation.Requested()) {
-        if (json.Present()) RequireName(json);
         RefuseReplacingInputs({&json}, inputs, bundle);
         return line;
     }
