@@ -97,7 +97,7 @@ void PrintControls(const Recording& recording, int press, bool undo) {
             if (control.name.name != std::string(kControls[kFov].name)) return number;
             return number + " rad (" + ReadableNumber(Degrees(value.x), 10, 3) + " deg)";
         }
-        return "(" + RowNumber(value.x, 11, 4) + ", " + RowNumber(value.y, 11, 4) + ", " + RowNumber(value.z, 11, 4) +
+        return "(" + ReadableNumber(value.x, 11, 4) + ", " + ReadableNumber(value.y, 11, 4) + ", " + ReadableNumber(value.z, 11, 4) +
                ")";
     };
     const bool recorded = recording.Frames() > 0;
