@@ -399,10 +399,11 @@ public:
     bool end_object() { return Close(); }
     bool end_array() { return Close(); }
     bool key(json::string_t& field) {
+        // The field's place is made now, and its value put there when read.
+        const auto [place, made] = open_.back()->get_ref<json::object_t&>().emplace(field, nullptr);
         pending_key_ = std::move(field);
-        if (open_.back()->contains(pending_key_)) {
-            Fail(Path(), "each field once in its object", "\"" + pending_key_ + "\" a second time");
-        }
+        if (!made) Fail(Path(), "each field once in its object", "\"" + pending_key_ + "\" a second time");
+        pending_value_ = &place->second;
         return true;
     }
     // The library gives a number too large for a double as its text; any
@@ -448,7 +449,7 @@ private:
         if (open_.empty()) return root_ = std::move(value);
         json& open = *open_.back();
         if (open.is_array()) return open.emplace_back(std::move(value));
-        return open[pending_key_] = std::move(value);
+        return *pending_value_ = std::move(value);
     }
     bool Open(json empty) {
         if (open_.size() >= static_cast<std::size_t>(kDeepestNesting)) {
@@ -468,6 +469,7 @@ private:
     json& root_;
     std::vector<json*> open_;
     std::string pending_key_;
+    json* pending_value_ = nullptr;  // the place made for the pending key's value
 };
 
 std::string FileStem(const std::string& path) {
