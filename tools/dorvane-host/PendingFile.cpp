@@ -49,10 +49,8 @@ fs::path Resolved(const std::string& path) {
 
 PendingFile::PendingFile(std::string path) : path_(std::move(path)), target_(path_) {
     if (IsStandardOutput(path_)) {
-        summary_ = std::cout.rdbuf();
-        stream_.rdbuf(summary_);
-        std::cout.flush();
-        std::cout.rdbuf(std::cerr.rdbuf());
+        standard_stream_ = true;
+        stream_.rdbuf(std::cout.rdbuf());
         return;
     }
     std::error_code error;
@@ -90,10 +88,6 @@ PendingFile::PendingFile(std::string path) : path_(std::move(path)), target_(pat
 }
 
 PendingFile::~PendingFile() {
-    if (summary_ != nullptr) {
-        stream_.flush();
-        std::cout.rdbuf(summary_);
-    }
     if (!committed_ && !hidden_.empty()) {
         file_.close();
         std::remove(hidden_.c_str());
@@ -102,9 +96,9 @@ PendingFile::~PendingFile() {
 }
 
 void PendingFile::Commit() {
-    if (summary_ != nullptr) {
+    if (standard_stream_) {
         stream_.flush();
-        if (stream_.fail()) throw FileError("writing to standard output failed");
+        if (stream_.fail()) throw FileError("writing it failed");
         committed_ = true;
         return;
     }

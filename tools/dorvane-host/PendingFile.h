@@ -24,16 +24,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The name that stands for standard output.
+// The name that stands for standard output; the program's summary then
+// goes to standard error.
 inline bool IsStandardOutput(const std::string& path) { return path == "-"; }
 
 class PendingFile {
 public:
     // Throws FileError when the file could not be written: its folder is
     // missing or not writable, or the name is a folder or a read-only file.
-    // For "-", the program's own standard output (std::cout) goes to
-    // standard error until this file is gone, so that standard output holds
-    // this file alone.
     explicit PendingFile(std::string path);
     ~PendingFile();
     PendingFile(const PendingFile&) = delete;
@@ -48,10 +46,10 @@ public:
 private:
     std::string path_;
     std::string target_;  // the file renamed onto: path_, or where a link at path_ leads
-    std::string hidden_;  // empty: written in place (standard output, a special file)
+    std::string hidden_;  // empty: written in place (a standard stream, a special file)
     int stop_slot_ = -1;
     std::ofstream file_;
-    std::streambuf* summary_ = nullptr;  // for "-": std::cout's buffer, given back at the end
+    bool standard_stream_ = false;  // written through std::cout or std::cerr
     std::ostream stream_{nullptr};
     bool committed_ = false;
 };

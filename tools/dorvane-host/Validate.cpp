@@ -38,15 +38,15 @@ std::string Seconds(double seconds) {
     return text;
 }
 
-void PrintResult(const validator::CheckResult& result) {
-    std::cout << result.name << "  " << (result.passed ? "passed" : "FAILED") << "  " << Seconds(result.seconds);
+void PrintResult(std::ostream& out, const validator::CheckResult& result) {
+    out << result.name << "  " << (result.passed ? "passed" : "FAILED") << "  " << Seconds(result.seconds);
     if (!result.passed && !result.last_host_call.empty()) {
         // A check that ended without a verdict: how, and where the plug-in was.
-        std::cout << "  " << OneLine(result.found, "; ") << "; last host call: " << result.last_host_call;
+        out << "  " << OneLine(result.found, "; ") << "; last host call: " << result.last_host_call;
     } else if (!result.passed) {
-        std::cout << "  expected " << OneLine(result.expected, "; ") << ", found " << OneLine(result.found, "; ");
+        out << "  expected " << OneLine(result.expected, "; ") << ", found " << OneLine(result.found, "; ");
     }
-    std::cout << std::endl;
+    out << std::endl;
 }
 
 struct Run {
@@ -168,7 +168,7 @@ std::vector<std::string> ChildArguments(const Run& run, const validator::Check& 
 
 }  // namespace
 
-int RunValidation(const Options& options) {
+int RunValidation(const Options& options, std::ostream& out) {
     const ValidateOptions& validation = options.validation;
     const std::vector<validator::Check> checks = validator::AllChecks();
     if (validation.list) {
@@ -185,7 +185,7 @@ int RunValidation(const Options& options) {
     run.seed = validation.seed ? *validation.seed : std::random_device{}();
     run.in_process = validation.in_process;
     run.timeout_seconds = validation.timeout_seconds;
-    std::cout << "Validating " << options.plugin << ", levels 1 to " << run.level << ", seed " << run.seed
+    out << "Validating " << options.plugin << ", levels 1 to " << run.level << ", seed " << run.seed
               << (run.in_process ? ", every check in this process" : "") << std::endl;
     std::unique_ptr<ScratchFolder> scratch;
     validator::ChildRun child;
@@ -217,7 +217,7 @@ int RunValidation(const Options& options) {
                     continue;
                 }
             }
-            PrintResult(result);
+            PrintResult(out, result);
             run.failed += result.passed ? 0 : 1;
             run.results.push_back(std::move(result));
         }
@@ -227,11 +227,11 @@ int RunValidation(const Options& options) {
         WriteReport(report->Stream(), run);
         CommitOutput("--json", report.get());
     }
-    std::cout << run.results.size() - run.failed << " passed, " << run.failed << " failed";
+    out << run.results.size() - run.failed << " passed, " << run.failed << " failed";
     if (run.interrupted_by != 0) {
-        std::cout << "; interrupted, " << run.not_run.size() << " not run";
+        out << "; interrupted, " << run.not_run.size() << " not run";
     }
-    std::cout << std::endl;
+    out << std::endl;
     if (run.interrupted_by != 0) return 128 + run.interrupted_by;
     return run.failed == 0 ? 0 : 1;
 }
