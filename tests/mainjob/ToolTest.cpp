@@ -402,15 +402,25 @@ TEST(Tool, TwoRunsOfOneSceneTraceAlike) {
 }
 
 // "-" is standard output, so that an export can be piped: the summary then
-// goes to standard error. A special file is written to, never replaced.
+// goes to standard error. So is a name of the file standard output goes to
+// (here a regular file), which replacing would lose the rest of. A special
+// file is written to, never replaced.
 TEST(Tool, WritesToStandardOutputAndToSpecialFilesInPlace) {
-    const ToolRun piped = RunTool("--frames 2 --json -");
-    EXPECT_EQ(piped.exit_code, 0) << piped.err;
-    // Standard output is the export whole, and nothing else.
-    nlohmann::json exported;
-    ASSERT_NO_THROW(exported = nlohmann::json::parse(piped.out)) << piped.out;
-    EXPECT_TRUE(exported.contains("composition")) << piped.out;
-    EXPECT_TRUE(Has(piped.err, "JSON:           every key of press 1 written to -")) << piped.err;
+    for (const std::string name : {"-", "/dev/stdout"}) {
+        const ToolRun piped = RunTool("--frames 2 --json " + name);
+        EXPECT_EQ(piped.exit_code, 0) << piped.err;
+        // Standard output is the export whole, and nothing else.
+        nlohmann::json exported;
+        ASSERT_NO_THROW(exported = nlohmann::json::parse(piped.out)) << name << ": " << piped.out;
+        EXPECT_TRUE(exported.contains("composition")) << piped.out;
+        EXPECT_TRUE(Has(piped.err, "JSON:           every key of press 1 written to " + name)) << piped.err;
+    }
+    // Standard error's file, likewise written as it is, beside the trace.
+    const ToolRun beside_messages = RunTool("--frames 2 --trace --csv /dev/stderr");
+    EXPECT_EQ(beside_messages.exit_code, 0) << beside_messages.err;
+    EXPECT_TRUE(Has(beside_messages.err, "PF_Cmd_ABOUT")) << beside_messages.err;
+    EXPECT_TRUE(Has(beside_messages.err, "control,kind,time_value")) << beside_messages.err;
+    EXPECT_TRUE(Has(beside_messages.out, "CSV:            every key of press 1 written to /dev/stderr")) << beside_messages.out;
 
     const std::string fifo = Scratch("fifo"), received = Scratch("received");
     ASSERT_EQ(std::system(("mkfifo '" + fifo + "' && (cat '" + fifo + "' > '" + received + "' &)").c_str()), 0);

@@ -8,6 +8,11 @@
 #include <random>
 #include <system_error>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "InterruptCleanup.h"
 
 namespace dorvane_host {
@@ -45,12 +50,31 @@ fs::path Resolved(const std::string& path) {
     return error ? fs::absolute(path) : resolved;
 }
 
+// Whether `path` names the very file open as the process's descriptor `fd`
+// (/dev/stdout, or the file standard output was sent to). Windows gives its
+// files no inode numbers to compare by.
+bool IsOwnStream(const std::string& path, int fd) {
+#ifdef _WIN32
+    (void)path;
+    (void)fd;
+    return false;
+#else
+    struct stat named{}, opened{};
+    return stat(path.c_str(), &named) == 0 && fstat(fd, &opened) == 0 && named.st_dev == opened.st_dev &&
+           named.st_ino == opened.st_ino;
+#endif
+}
+
 }  // namespace
 
+bool IsStandardOutput(const std::string& path) { return path == "-" || IsOwnStream(path, 1); }
+
 PendingFile::PendingFile(std::string path) : path_(std::move(path)), target_(path_) {
-    if (IsStandardOutput(path_)) {
+    // The program's own streams are written as they are: replacing the
+    // file they go to would lose what else the program wrote there.
+    if (IsStandardOutput(path_) || IsOwnStream(path_, 2)) {
         standard_stream_ = true;
-        stream_.rdbuf(std::cout.rdbuf());
+        stream_.rdbuf(IsStandardOutput(path_) ? std::cout.rdbuf() : std::cerr.rdbuf());
         return;
     }
     std::error_code error;

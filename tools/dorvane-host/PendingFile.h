@@ -5,9 +5,10 @@
 // early, by an error or by Ctrl-C or SIGTERM, leaves neither a half-written
 // file nor the hidden one.
 //
-// Two names are not files to replace: "-", which is standard output, and a
-// special file (a device such as /dev/null, a pipe, a terminal), which is
-// written to as it is.
+// Names that are not files to replace are written to as they are: "-" and
+// whatever file standard output or standard error already goes to (named as
+// /dev/stdout, say), and a special file (a device such as /dev/null, a pipe,
+// a terminal).
 #pragma once
 
 #include <fstream>
@@ -24,9 +25,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The name that stands for standard output; the program's summary then
-// goes to standard error.
-inline bool IsStandardOutput(const std::string& path) { return path == "-"; }
+// Whether writing to `path` writes to standard output: "-", or the file
+// standard output goes to. The program's summary then goes to standard error.
+bool IsStandardOutput(const std::string& path);
 
 class PendingFile {
 public:
