@@ -34,6 +34,11 @@ struct Given {
     std::string text;
 };
 
+// An output's line in --help, with what every output's name may be.
+std::string OutputHelp(const std::string& what) {
+    return what + " (- for standard output; a device or a pipe is written to, never replaced)";
+}
+
 // A whole number as a person types it: an optional minus and digits. One
 // of more than 18 digits, beyond 64 bits, is refused for `too_large`.
 std::optional<long long> WholeNumber(const Given& given, const std::string& text, const std::string& too_large) {
@@ -216,10 +221,10 @@ CommandLine ReadCommandLine(int argc, char** argv, const std::string& default_pl
     const auto once = [](CLI::Option* flag) { return flag->multi_option_policy(CLI::MultiOptionPolicy::Throw); };
     Given undo{"--undo", once(app.add_flag("--undo", options.undo, "undo the last press and check the project is as before it"))};
     Given table{"--table", once(app.add_flag("--table", options.table, "print every recorded frame"))};
-    Given json{"--json", app.add_option("--json", options.json_file, "write every key to this JSON file")->type_name("FILE")};
-    Given csv{"--csv", app.add_option("--csv", options.csv_file, "write every key to this CSV file")->type_name("FILE")};
+    Given json{"--json", app.add_option("--json", options.json_file, OutputHelp("write every key to this JSON file"))->type_name("FILE")};
+    Given csv{"--csv", app.add_option("--csv", options.csv_file, OutputHelp("write every key to this CSV file"))->type_name("FILE")};
     Given plot{"--plot", app.add_option("--plot", options.plot_file,
-                                        "draw field of view and camera path into this SVG file")->type_name("FILE")};
+                                        OutputHelp("draw field of view and camera path into this SVG file"))->type_name("FILE")};
     Given validate{"--validate", once(app.add_flag("--validate", options.validation.validate,
                                               "run the validator's checks on the plug-in instead of the demo "
                                               "(with --level, --seed and --json for a report)"))};
@@ -243,7 +248,7 @@ CommandLine ReadCommandLine(int argc, char** argv, const std::string& default_pl
     app.add_option("--run-check", options.validation.child_check)->group("");
     app.add_option("--check-files", options.validation.child_files)->group("");
     Given trace{"--trace", app.add_option("--trace", options.trace_file,
-                                          "print every host call, to standard error or to the file given")
+                                          OutputHelp("print every host call, to standard error or to the file given"))
                                ->expected(0, 1)
                                ->type_name("[FILE]")};
     try {
