@@ -28,8 +28,8 @@ constexpr A_Err kTooManySamplesErr = PF_Err_OUT_OF_MEMORY;
 // How many frames a span of |duration| holds, ceil(|duration| /
 // frame_duration), whichever way it runs. Both scales are positive and the
 // frame duration is; both products stay below 2^63, a 31-bit magnitude times
-// a 32-bit scale, so the count is exact. Inline, so that the demo reports
-// the very count the walk takes without linking the effect.
+// a 32-bit scale, so the count is exact. The demo reports its spans by this
+// very function, so that its count is the one the walk takes.
 inline std::uint64_t SpanFrameCount(const A_Time& duration, const A_Time& frame_duration) {
     const std::int64_t value = duration.value;
     const std::uint64_t span = static_cast<std::uint64_t>(value < 0 ? -value : value) * frame_duration.scale;

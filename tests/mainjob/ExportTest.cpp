@@ -5,8 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
-#include <cstdint>
-#include <cstring>
 #include <optional>
 #include <sstream>
 
@@ -221,6 +219,5 @@ TEST_P(ExportsOfEveryScene, TableHasALinePerFrameNumberedInCompositionFrames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoAndExamples, ExportsOfEveryScene, EveryTestScene());
-
 
 }  // namespace

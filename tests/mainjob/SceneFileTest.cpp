@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 
+#include "Exports.h"
 #include "PressedScene.h"
 #include "SceneFile.h"
 #include "TimingOverrides.h"
@@ -61,9 +63,20 @@ TEST(ExampleScenes, ReadAsWritten) {
 // A time pasted from an export, which writes seconds beside the exact
 // time, reads as that time.
 TEST(SceneFile, ReadsATimeAsAnExportWritesIt) {
-    const simhost::Scene scene = Parse(SceneWith(
-        R"({"width": 8, "height": 8, "frame_duration": {"value": 1001, "scale": 30000, "seconds": 0.03336666666666667}})",
-        kLayer, "\"none\""));
+    // The built-in scene's frame lasts 1001/30000 s, whose seconds no
+    // short decimal holds.
+    const PressedScene pressed(simhost::DemoScene());
+    ASSERT_EQ(pressed.recording.frame_duration.value, 1001);
+    std::ostringstream exported;
+    dorvane_host::WriteJson(pressed.recording, exported);
+    // The composition's frame_duration, as the export writes it: an object
+    // of numbers, closed by the first brace.
+    const std::string text = exported.str();
+    const std::size_t start = text.find('{', text.find("\"frame_duration\":"));
+    const std::string time = text.substr(start, text.find('}', start) - start + 1);
+    ASSERT_NE(time.find("\"seconds\""), std::string::npos) << time;
+    const simhost::Scene scene =
+        Parse(SceneWith(R"({"width": 8, "height": 8, "frame_duration": )" + time + "}", kLayer, "\"none\""));
     EXPECT_EQ(scene.frame_duration.value, 1001);
     EXPECT_EQ(scene.frame_duration.scale, 30000u);
 }
@@ -175,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"seconds_that_disagree",
                    SceneWith(R"({"width": 10, "height": 10, "frame_duration": {"value": 1, "scale": 30, "seconds": 0.5}})",
                              kLayer, "\"none\""),
-                   "/composition/frame_duration/seconds: expected value / scale as a number, 0.033333 (or no "
+                   "/composition/frame_duration/seconds: expected value / scale as a number, 0.03333333333333333 (or no "
                    "\"seconds\": value and scale are the time), found 0.5"},
         BrokenCase{"kind_not_installed",
                    SceneWith(kComposition, kLayer, "\"none\"", R"([{"kind": "ADBE Foo", "name": "Camera_Fov"}])"),

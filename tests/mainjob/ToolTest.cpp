@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "PressWarnings.h"
 #include "PressedScene.h"
 #include "scenes/DemoScene.h"
@@ -147,6 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"option_without_value", "--json", "--json: expected a value after it, found none", 2},
         CommandLineCase{"option_twice", "--fps 24 --fps 25", "--fps: given more than once; give it once", 2},
         CommandLineCase{"flag_twice", "--validate --validate", "--validate: given more than once; give it once", 2},
+        CommandLineCase{"flag_of_the_validator_twice", "--validate --in-process --in-process",
+                        "--in-process: given more than once; give it once", 2},
         CommandLineCase{"bare_plugin_name_is_in_the_current_folder", "--plugin Dorvane.so --frames 1", "", 0},
         CommandLineCase{"missing_plugin", "--plugin {dir}/missing/Dorvane.so",
                         "--plugin {dir}/missing/Dorvane.so: cannot be read: No such file or directory", 2},
@@ -200,6 +204,10 @@ INSTANTIATE_TEST_SUITE_P(
                         "--plugin sub/Fake.plugin --json sub/Fake.plugin/Contents/Info.plist",
                         "--json sub/Fake.plugin/Contents/Info.plist: is inside the plug-in's bundle given to --plugin; "
                         "an output never goes into a plug-in: name another file", 2},
+        CommandLineCase{"export_into_the_bundle_of_the_plugins_code",
+                        "--plugin sub/Fake.plugin/Contents/MacOS/Fake --json sub/Fake.plugin/Contents/Info.plist",
+                        "--json sub/Fake.plugin/Contents/Info.plist: is inside the plug-in's bundle given to --plugin; "
+                        "an output never goes into a plug-in: name another file", 2},
         CommandLineCase{"standard_output_twice", "--json - --csv -", "--csv -: is already the file of --json", 2},
         CommandLineCase{"plugin_of_windows", "--plugin {dir}/sub/Dorvane.aex",
                         "--plugin {dir}/sub/Dorvane.aex: a Windows plug-in: use the Windows build of dorvane-host", 2},
@@ -227,7 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "--frames 3000000: a layer of 3000000 frames of 1001/30000 s is beyond the host's 32-bit time "
                         "(at most 2145338 frames at this rate)", 2},
         CommandLineCase{"frames_more_than_a_press_keys", "--fps 1000 --frames 16777217",
-                        "--frames 16777217: expected at most 16777216 frames, the most the effect keys in one press", 2},
+                        "--frames 16777217: the layer cannot be pressed: it spans 16777217 frames of 1/1000 s, more "
+                        "than the 16777216 the effect keys in one press", 2},
         CommandLineCase{"fps_making_more_frames_than_a_press_keys", "--scene {dir}/sub/long.json --fps 0.5",
                         "--fps 0.5: the layer cannot be pressed: it spans 1073741824 frames of 2/1 s, more than the "
                         "16777216 the effect keys in one press", 2},
@@ -319,8 +328,8 @@ INSTANTIATE_TEST_SUITE_P(
         SummaryCase{"layer_spanning_no_frame", "--frames 0 --plot {dir}/plot.svg",
                     {"(0 s, 0 frames)", "keyed nothing: the layer spans no frame",
                      "every key Camera_Fov and Camera_Row1 to Camera_Row4 held was deleted, so each holds one value, unkeyed",
-                     "Warning:        the layer spans no frame (it lasts 0/30000 s), so nothing was keyed and the keys "
-                     "Camera_Fov and the rows held were deleted",
+                     "Warning:        the layer spans no frame (it lasts 0/30000 s): the controls hold no camera, and "
+                     "expressions reading them get one value at every time",
                      "Camera_Fov     ADBE Slider Control    off       0", "(not recorded: no frame)",
                      "Camera_Aspect  ADBE Slider Control    off       0  1.777777778                          "
                      "(one value, not keyed)"}},
@@ -393,13 +402,25 @@ TEST(Tool, TwoRunsOfOneSceneTraceAlike) {
 }
 
 // "-" is standard output, so that an export can be piped: the summary then
-// goes to standard error. A special file is written to, never replaced.
+// goes to standard error. So is a name of the file standard output goes to
+// (here a regular file), which replacing would lose the rest of. A special
+// file is written to, never replaced.
 TEST(Tool, WritesToStandardOutputAndToSpecialFilesInPlace) {
-    const ToolRun piped = RunTool("--frames 2 --json -");
-    EXPECT_EQ(piped.exit_code, 0) << piped.err;
-    EXPECT_EQ(piped.out.rfind("{", 0), 0u) << "standard output holds more than the export: " << piped.out;
-    EXPECT_TRUE(Has(piped.out, "\"frame_duration\"")) << piped.out;
-    EXPECT_TRUE(Has(piped.err, "JSON:           every key of press 1 written to -")) << piped.err;
+    for (const std::string name : {"-", "/dev/stdout"}) {
+        const ToolRun piped = RunTool("--frames 2 --json " + name);
+        EXPECT_EQ(piped.exit_code, 0) << piped.err;
+        // Standard output is the export whole, and nothing else.
+        nlohmann::json exported;
+        ASSERT_NO_THROW(exported = nlohmann::json::parse(piped.out)) << name << ": " << piped.out;
+        EXPECT_TRUE(exported.contains("composition")) << piped.out;
+        EXPECT_TRUE(Has(piped.err, "JSON:           every key of press 1 written to " + name)) << piped.err;
+    }
+    // Standard error's file, likewise written as it is, beside the trace.
+    const ToolRun beside_messages = RunTool("--frames 2 --trace --csv /dev/stderr");
+    EXPECT_EQ(beside_messages.exit_code, 0) << beside_messages.err;
+    EXPECT_TRUE(Has(beside_messages.err, "PF_Cmd_ABOUT")) << beside_messages.err;
+    EXPECT_TRUE(Has(beside_messages.err, "control,kind,time_value")) << beside_messages.err;
+    EXPECT_TRUE(Has(beside_messages.out, "CSV:            every key of press 1 written to /dev/stderr")) << beside_messages.out;
 
     const std::string fifo = Scratch("fifo"), received = Scratch("received");
     ASSERT_EQ(std::system(("mkfifo '" + fifo + "' && (cat '" + fifo + "' > '" + received + "' &)").c_str()), 0);
@@ -435,10 +456,18 @@ TEST(Tool, StoppedRunLeavesNoHiddenFile) {
         }
         // Stopped once its hidden files are made, well before the hour's
         // press ends.
-        for (int wait = 0; wait < 200; ++wait) {
-            if (std::system(("test \"$(ls -A '" + folder + "' | wc -l)\" -ge 2").c_str()) == 0) break;
-            usleep(20000);
+        bool made = false;
+        for (int wait = 0; wait < 500 && !made; ++wait) {
+            made = std::system(("test \"$(ls -A '" + folder + "' | wc -l)\" -ge 2").c_str()) == 0;
+            if (!made) usleep(20000);
         }
+        if (!made) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+        // Otherwise the signal could come before the handler that removes
+        // them is in place, and the test would show nothing.
+        ASSERT_TRUE(made) << "the run made no hidden files in 10 s";
         kill(child, signal);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);

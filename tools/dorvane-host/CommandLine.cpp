@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "PendingFile.h"
-#include "PressLimits.h"
 #include "TimingOverrides.h"
 #include "Check.h"
 #include "loading/PropertyListResourceFile.h"
@@ -34,6 +33,11 @@ struct Given {
     CLI::Option* option;
     std::string text;
 };
+
+// An output's line in --help, with what every output's name may be.
+std::string OutputHelp(const std::string& what) {
+    return what + " (- for standard output; a device or a pipe is written to, never replaced)";
+}
 
 // A whole number as a person types it: an optional minus and digits. One
 // of more than 18 digits, beyond 64 bits, is refused for `too_large`.
@@ -63,9 +67,7 @@ void RequireReadable(const Given& given, const std::string& path, const std::str
 // another platform's is named as such rather than left to the loader's
 // error number.
 void RequirePluginOfThisPlatform(const Given& given, const std::string& path) {
-    std::filesystem::path file(path);
-    if (file.filename().empty()) file = file.parent_path();  // "X.plugin/"
-    const std::string extension = file.extension().string();
+    const std::string extension = std::filesystem::path(path).extension().string();
 #ifdef _WIN32
     const bool windows = true;
 #else
@@ -214,17 +216,20 @@ CommandLine ReadCommandLine(int argc, char** argv, const std::string& default_pl
     Given frames_given{"--frames", app.add_option("--frames", frames, "the layer's length, in frames")->type_name("N")};
     Given in_point_given{"--in-point", app.add_option("--in-point", in_point, "the layer's in-point, in frames")->type_name("F")};
     Given presses_given{"--press", app.add_option("--press", presses, "press the button this many times (1 to 1000)")->type_name("N")};
-    Given undo{"--undo", app.add_flag("--undo", options.undo, "undo the last press and check the project is as before it")};
-    Given table{"--table", app.add_flag("--table", options.table, "print every recorded frame")};
-    Given json{"--json", app.add_option("--json", options.json_file, "write every key to this JSON file")->type_name("FILE")};
-    Given csv{"--csv", app.add_option("--csv", options.csv_file, "write every key to this CSV file")->type_name("FILE")};
+    // CLI11 takes the last of a repeated flag where it refuses a repeated
+    // option: each flag is told to refuse alike.
+    const auto once = [](CLI::Option* flag) { return flag->multi_option_policy(CLI::MultiOptionPolicy::Throw); };
+    Given undo{"--undo", once(app.add_flag("--undo", options.undo, "undo the last press and check the project is as before it"))};
+    Given table{"--table", once(app.add_flag("--table", options.table, "print every recorded frame"))};
+    Given json{"--json", app.add_option("--json", options.json_file, OutputHelp("write every key to this JSON file"))->type_name("FILE")};
+    Given csv{"--csv", app.add_option("--csv", options.csv_file, OutputHelp("write every key to this CSV file"))->type_name("FILE")};
     Given plot{"--plot", app.add_option("--plot", options.plot_file,
-                                        "draw field of view and camera path into this SVG file")->type_name("FILE")};
-    Given validate{"--validate", app.add_flag("--validate", options.validation.validate,
+                                        OutputHelp("draw field of view and camera path into this SVG file"))->type_name("FILE")};
+    Given validate{"--validate", once(app.add_flag("--validate", options.validation.validate,
                                               "run the validator's checks on the plug-in instead of the demo "
-                                              "(with --level, --seed and --json for a report)")};
-    Given list{"--list", app.add_flag("--list", options.validation.list,
-                                      "name every check of the validator and what it proves")};
+                                              "(with --level, --seed and --json for a report)"))};
+    Given list{"--list", once(app.add_flag("--list", options.validation.list,
+                                      "name every check of the validator and what it proves"))};
     std::string level, seed;
     Given level_given{"--level", app.add_option("--level", level, "validate up to this level, 1 to 5 (default: all)")
                                      ->type_name("N")};
@@ -242,14 +247,14 @@ CommandLine ReadCommandLine(int argc, char** argv, const std::string& default_pl
                                    ->type_name("CHECK")
                                    ->expected(1)
                                    ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)};
-    Given in_process{"--in-process", app.add_flag("--in-process", options.validation.in_process,
+    Given in_process{"--in-process", once(app.add_flag("--in-process", options.validation.in_process,
                                                    "run every check in this process, not each in its own "
-                                                   "(for a debugger or a sanitizer; a crash ends the run)")};
+                                                   "(for a debugger or a sanitizer; a crash ends the run)"))};
     // The validator's own children; not for people.
     app.add_option("--run-check", options.validation.child_check)->group("");
     app.add_option("--check-files", options.validation.child_files)->group("");
     Given trace{"--trace", app.add_option("--trace", options.trace_file,
-                                          "print every host call, to standard error or to the file given")
+                                          OutputHelp("print every host call, to standard error or to the file given"))
                                ->expected(0, 1)
                                ->type_name("[FILE]")};
     try {
@@ -266,11 +271,6 @@ CommandLine ReadCommandLine(int argc, char** argv, const std::string& default_pl
                                (repeated ? ": given more than once; give it once" : ": expected a value after it, found none"));
     } catch (const CLI::ParseError& e) {
         throw CommandLineError(e.what());
-    }
-    // CLI11 counts a repeated flag where it refuses a repeated option: both
-    // are refused alike.
-    for (const Given* flag : {&undo, &table, &validate, &list, &trace}) {
-        if (flag->option->count() > 1) throw CommandLineError(std::string(flag->name) + ": given more than once; give it once");
     }
     for (const std::string& extra : app.remaining()) {
         throw CommandLineError(extra + ": " +
@@ -293,9 +293,13 @@ CommandLine ReadCommandLine(int argc, char** argv, const std::string& default_pl
     // (A path with a folder in it, by the platform's separators: a Windows
     // path may use `\` and a drive.)
     if (!std::filesystem::path(options.plugin).has_parent_path()) options.plugin = "./" + options.plugin;
-    RequirePluginOfThisPlatform(plugin, options.plugin);
     // A macOS bundle is a folder: what must be there to read is its code.
+    // It may be named by its code as well (X.plugin/Contents/MacOS/X).
     const std::string code = simhost::BundleCodePath(options.plugin);
+    const std::string bundle = simhost::IsBundleCode(code)
+                                   ? std::filesystem::path(code).parent_path().parent_path().parent_path().string()
+                                   : std::string();
+    RequirePluginOfThisPlatform(plugin, bundle.empty() ? code : bundle);
     if (code != options.plugin && !std::filesystem::exists(code)) {
         throw OptionError(plugin.name, plugin.text,
                           "a bundle without its code " + code +
@@ -304,13 +308,11 @@ CommandLine ReadCommandLine(int argc, char** argv, const std::string& default_pl
     RequireReadable(plugin, code, "a plug-in");
     // Every file the run reads, as the host finds them: a bundle's code and
     // resource file, a library's resource file beside it.
-    const std::string bundle = code != options.plugin ? options.plugin : std::string();
     std::vector<std::pair<std::string, std::string>> inputs = {
         {options.plugin, "the plug-in given to --plugin"},
-        {simhost::BundleCodePath(options.plugin), "the plug-in's code"},
+        {code, "the plug-in's code"},
         {simhost::PropertyFilePath(options.plugin), "the plug-in's resource file"}};
     if (options.validation.Requested()) {
-        if (json.Present()) RequireName(json);
         RefuseReplacingInputs({&json}, inputs, bundle);
         return line;
     }
@@ -332,10 +334,6 @@ CommandLine ReadCommandLine(int argc, char** argv, const std::string& default_pl
         options.frames = WholeNumber(frames_given, frames, kBeyondTime);
         if (!options.frames || *options.frames < 0) {
             throw OptionError(frames_given.name, frames, "expected a whole number of frames, 0 or more");
-        }
-        if (*options.frames > kMostFrames) {
-            throw OptionError(frames_given.name, frames,
-                              "expected at most " + std::to_string(kMostFrames) + " frames, the most the effect keys in one press");
         }
     }
     if (in_point_given.Present()) {

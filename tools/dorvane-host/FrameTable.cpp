@@ -12,19 +12,12 @@ namespace {
 
 std::string Row(const simhost::Vec3& row) {
     char text[128];
-    std::snprintf(text, sizeof(text), "%10s %10s %10s", RowNumber(row.x, 10, 4).c_str(),
-                  RowNumber(row.y, 10, 4).c_str(), RowNumber(row.z, 10, 4).c_str());
+    std::snprintf(text, sizeof(text), "%10s %10s %10s", ReadableNumber(row.x, 10, 4).c_str(),
+                  ReadableNumber(row.y, 10, 4).c_str(), ReadableNumber(row.z, 10, 4).c_str());
     return text;
 }
 
 }  // namespace
-
-std::string RowNumber(double value, int width, int decimals) {
-    std::string text = ReadableNumber(value, width, decimals);
-    // Only a number that rounds to zero at every shown place loses its sign.
-    if (text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos) text.erase(0, 1);
-    return text;
-}
 
 long long FrameNumber(const A_Time& time, const A_Time& frame_duration) {
     const long double frames = static_cast<long double>(time.value) * frame_duration.scale /

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <ostream>
-#include <string>
 
 #include "Recording.h"
 
@@ -12,11 +11,6 @@ namespace dorvane_host {
 // and as an exact value/scale, field of view in radians and degrees, the
 // aspect, and the four rows. Rounded for reading; the exports are exact.
 void WriteFrameTable(const Recording& recording, std::ostream& out);
-
-// A component of a row as a person reads it, to `decimals` places: the
-// matrix's zeros come signed from the host's arithmetic, and "-0.0000" would
-// read as a value below zero.
-std::string RowNumber(double value, int width, int decimals);
 
 // The composition frame a time falls on, counted from time 0.
 long long FrameNumber(const A_Time& time, const A_Time& frame_duration);

@@ -8,6 +8,11 @@
 #include <random>
 #include <system_error>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "InterruptCleanup.h"
 
 namespace dorvane_host {
@@ -39,14 +44,31 @@ fs::path Resolved(const std::string& path) {
     return error ? fs::absolute(path) : resolved;
 }
 
+// Whether `path` names the very file open as the process's descriptor `fd`
+// (/dev/stdout, or the file standard output was sent to). Windows gives its
+// files no inode numbers to compare by.
+bool IsOwnStream(const std::string& path, int fd) {
+#ifdef _WIN32
+    (void)path;
+    (void)fd;
+    return false;
+#else
+    struct stat named{}, opened{};
+    return stat(path.c_str(), &named) == 0 && fstat(fd, &opened) == 0 && named.st_dev == opened.st_dev &&
+           named.st_ino == opened.st_ino;
+#endif
+}
+
 }  // namespace
 
+bool IsStandardOutput(const std::string& path) { return path == "-" || IsOwnStream(path, 1); }
+
 PendingFile::PendingFile(std::string path) : path_(std::move(path)), target_(path_) {
-    if (IsStandardOutput(path_)) {
-        summary_ = std::cout.rdbuf();
-        stream_.rdbuf(summary_);
-        std::cout.flush();
-        std::cout.rdbuf(std::cerr.rdbuf());
+    // The program's own streams are written as they are: replacing the
+    // file they go to would lose what else the program wrote there.
+    if (IsStandardOutput(path_) || IsOwnStream(path_, 2)) {
+        standard_stream_ = true;
+        stream_.rdbuf(IsStandardOutput(path_) ? std::cout.rdbuf() : std::cerr.rdbuf());
         return;
     }
     std::error_code error;
@@ -84,10 +106,6 @@ PendingFile::PendingFile(std::string path) : path_(std::move(path)), target_(pat
 }
 
 PendingFile::~PendingFile() {
-    if (summary_ != nullptr) {
-        stream_.flush();
-        std::cout.rdbuf(summary_);
-    }
     if (!committed_ && !hidden_.empty()) {
         file_.close();
         std::remove(hidden_.c_str());
@@ -96,9 +114,9 @@ PendingFile::~PendingFile() {
 }
 
 void PendingFile::Commit() {
-    if (summary_ != nullptr) {
+    if (standard_stream_) {
         stream_.flush();
-        if (stream_.fail()) throw FileError("writing to standard output failed");
+        if (stream_.fail()) throw FileError("writing it failed");
         committed_ = true;
         return;
     }

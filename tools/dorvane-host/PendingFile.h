@@ -5,9 +5,10 @@
 // early, by an error or by Ctrl-C or SIGTERM, leaves neither a half-written
 // file nor the hidden one.
 //
-// Two names are not files to replace: "-", which is standard output, and a
-// special file (a device such as /dev/null, a pipe, a terminal), which is
-// written to as it is.
+// Names that are not files to replace are written to as they are: "-" and
+// whatever file standard output or standard error already goes to (named as
+// /dev/stdout, say), and a special file (a device such as /dev/null, a pipe,
+// a terminal).
 #pragma once
 
 #include <fstream>
@@ -25,16 +26,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The name that stands for standard output.
-inline bool IsStandardOutput(const std::string& path) { return path == "-"; }
+// Whether writing to `path` writes to standard output: "-", or the file
+// standard output goes to. The program's summary then goes to standard error.
+bool IsStandardOutput(const std::string& path);
 
 class PendingFile {
 public:
     // Throws FileError when the file could not be written: its folder is
     // missing or not writable, or the name is a folder or a read-only file.
-    // For "-", the program's own standard output (std::cout) goes to
-    // standard error until this file is gone, so that standard output holds
-    // this file alone.
     explicit PendingFile(std::string path);
     ~PendingFile();
     PendingFile(const PendingFile&) = delete;
@@ -49,10 +48,10 @@ public:
 private:
     std::string path_;
     std::string target_;  // the file renamed onto: path_, or where a link at path_ leads
-    std::string hidden_;  // empty: written in place (standard output, a special file)
+    std::string hidden_;  // empty: written in place (a standard stream, a special file)
     int stop_slot_ = -1;
     std::ofstream file_;
-    std::streambuf* summary_ = nullptr;  // for "-": std::cout's buffer, given back at the end
+    bool standard_stream_ = false;  // written through std::cout or std::cerr
     std::ostream stream_{nullptr};
     bool committed_ = false;
 };

@@ -2,27 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 
 #include "Wording.h"
+#include "project/Camera.h"
 
 namespace dorvane_host {
-
-namespace {
-
-std::string TimeText(const A_Time& time) {
-    return std::to_string(time.value) + "/" + std::to_string(time.scale) + " s";
-}
-
-std::string SecondsText(double seconds) {
-    char text[40];
-    std::snprintf(text, sizeof(text), "%.10g s", seconds);
-    return text;
-}
-
-double Seconds(const A_Time& time) { return static_cast<double>(time.value) / static_cast<double>(time.scale); }
-
-}  // namespace
 
 std::optional<std::string> SpanRefusal(const simhost::Scene& scene) {
     SampleWalk walk;
@@ -39,21 +23,22 @@ std::optional<std::string> SpanRefusal(const simhost::Scene& scene) {
     const char* finest = scale == scene.in_point.scale   ? "the in-point's"
                          : scale == scene.duration.scale ? "the duration's"
                                                          : "the frame's";
-    const double first = Seconds(scene.in_point) + std::min(Seconds(scene.duration), 0.0);
-    const double last = first + std::max(static_cast<double>(frames) - 1.0, 0.0) * Seconds(scene.frame_duration);
+    const double first = simhost::Seconds(scene.in_point) + std::min(simhost::Seconds(scene.duration), 0.0);
+    const double last = first + std::max(static_cast<double>(frames) - 1.0, 0.0) * simhost::Seconds(scene.frame_duration);
     const double reach = static_cast<double>(INT32_MAX) / static_cast<double>(scale);
-    return "its keys would run from " + SecondsText(first) + " to " + SecondsText(last) + ", and the effect writes them in 1/" +
+    return "its keys would run from " + SecondsText(first, 10) + " to " + SecondsText(last, 10) + ", and the effect writes them in 1/" +
            std::to_string(scale) + " s (" + finest + " scale, the finest of the in-point " + TimeText(scene.in_point) +
            ", the duration " + TimeText(scene.duration) + " and the frame " + TimeText(scene.frame_duration) +
-           "), whose 32-bit ticks reach only " + SecondsText(reach) + " either side of 0";
+           "), whose 32-bit ticks reach only " + SecondsText(reach, 10) + " either side of 0";
 }
 
 std::string PressErrorText(PF_Err err) {
     std::string meaning;
     switch (err) {
         case PF_Err_OUT_OF_MEMORY:
-            meaning = "out of memory: the host could not hold the keys, or the span has more than " +
-                      std::to_string(kMostFrames) + " frames";
+            // A span of more frames than a press keys is refused before
+            // pressing (SpanRefusal).
+            meaning = "out of memory: the host could not hold the keys";
             break;
         case PF_Err_INTERNAL_STRUCT_DAMAGED:
             meaning = "the effect found the layer's times or the host's answers senseless (a time beyond 32-bit ticks, "

@@ -20,16 +20,6 @@ std::string List(const std::vector<std::string>& names) {
     return text;
 }
 
-std::string SecondsText(double seconds) {
-    char text[32];
-    std::snprintf(text, sizeof(text), "%.6g s", seconds);
-    return text;
-}
-
-std::string TimeText(const A_Time& time) {
-    return std::to_string(time.value) + "/" + std::to_string(time.scale) + " s";
-}
-
 // N·1000/1001 frames per second as hosts name it: "29.97", "23.976".
 std::string NtscRateText(long long n) {
     char text[32];

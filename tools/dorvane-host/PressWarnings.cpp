@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "Wording.h"
+
 namespace dorvane_host {
 
 namespace {
@@ -64,8 +66,7 @@ std::vector<std::string> NonFinite(const Recording& recording) {
         if (first != nullptr) {
             warnings.push_back(std::string(control.name.name) + " holds " + std::to_string(count) + " of " +
                                std::to_string(control.keys.size()) + " keys that are not finite numbers (nan or inf), "
-                               "the first at " + std::to_string(first->time.value) + "/" +
-                               std::to_string(first->time.scale) + " s: the camera there is beyond what the host can "
+                               "the first at " + TimeText(first->time) + ": the camera there is beyond what the host can "
                                "compute with, and expressions reading it get no usable value");
         } else if (control.keys.empty() && !Finite(control.static_value)) {
             warnings.push_back(std::string(control.name.name) + " holds a value that is not a finite number (nan or inf)");
@@ -82,11 +83,10 @@ std::vector<std::string> PressWarnings(const simhost::Project& project, int laye
     std::vector<std::string> warnings = LookAlikes(project, *layer, recording);
     for (std::string& warning : NonFinite(recording)) warnings.push_back(std::move(warning));
     if (recording.Frames() == 0) {
-        warnings.push_back("the layer spans no frame (it lasts " + std::to_string(recording.duration.value) + "/" +
-                           std::to_string(recording.duration.scale) +
-                           " s), so nothing was keyed and the keys Camera_Fov and the rows held were deleted: each "
-                           "holds one value (its default, or its former value, that of its first key if it was keyed), not a camera, and "
-                           "expressions reading them get that value at every time");
+        // What the press deleted and what each control holds is said by
+        // the press's own lines; here, what that means for expressions.
+        warnings.push_back("the layer spans no frame (it lasts " + TimeText(recording.duration) +
+                           "): the controls hold no camera, and expressions reading them get one value at every time");
     }
     return warnings;
 }

@@ -1,15 +1,16 @@
 #include "SceneFile.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <sstream>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "ShortestNumber.h"
 #include "scenes/CameraPresets.h"
 
 namespace dorvane_host {
@@ -169,10 +170,11 @@ A_Time Time(const json& value, const std::string& path, long long lowest_value =
         Whole(time.Required("scale", expected_scale), time.Path("scale"), 1, UINT32_MAX, expected_scale);
     const A_Time read{static_cast<A_long>(ticks), static_cast<A_u_long>(scale)};
     if (const json* seconds = time.Optional("seconds")) {
-        const std::string expected_seconds = "value / scale as a number, " + std::to_string(simhost::Seconds(read)) +
-                                             " (or no \"seconds\": value and scale are the time)";
         if (!seconds->is_number() || seconds->get<double>() != simhost::Seconds(read)) {
-            Reject(time.Path("seconds"), expected_seconds, *seconds);
+            Reject(time.Path("seconds"),
+                   "value / scale as a number, " + Shortest(simhost::Seconds(read)) +
+                       " (or no \"seconds\": value and scale are the time)",
+                   *seconds);
         }
     }
     return read;
@@ -373,104 +375,101 @@ simhost::SceneEffect ReadEffect(const json& value, const std::string& path, cons
     return read;
 }
 
-// The JSON library's reader of the parse's events into a document, with
-// one check on the way: an object naming a field twice, which the library
-// would otherwise read as its last value, unseen, is refused. It follows
-// the parse to say where: each open object or list and the field or index
-// it is at. (The library's parse with a callback would do as much, but it
-// looks through the whole list around every object it closes, which makes a
-// camera of n keys cost n^2.)
+// Builds the document from the parse's events, through the JSON library's
+// public SAX interface, with two checks on the way: an object naming a field
+// twice, which the library would otherwise read as its last value, unseen,
+// and a number beyond a double. It follows the parse to say where: the open
+// objects and lists, and the field being read. (The library's parse with a
+// callback would find a repeated field too, but it looks through the whole
+// list around every object it closes, which makes a camera of n keys cost
+// n^2.)
 class ReadRefusingRepeatedFields {
 public:
-    explicit ReadRefusingRepeatedFields(json& root) : document_(root) {}
+    explicit ReadRefusingRepeatedFields(json& root) : root_(root) {}
 
-    bool null() { return Counted() && document_.null(); }
-    bool boolean(bool value) { return Counted() && document_.boolean(value); }
-    bool number_integer(json::number_integer_t value) { return Counted() && document_.number_integer(value); }
-    bool number_unsigned(json::number_unsigned_t value) { return Counted() && document_.number_unsigned(value); }
-    bool number_float(json::number_float_t value, const json::string_t& text) {
-        return Counted() && document_.number_float(value, text);
-    }
-    bool string(json::string_t& value) { return Counted() && document_.string(value); }
-    bool binary(json::binary_t& value) { return Counted() && document_.binary(value); }
-    bool start_object(std::size_t size) { return Open(true) && document_.start_object(size); }
-    bool start_array(std::size_t size) { return Open(false) && document_.start_array(size); }
-    bool end_object() { return Close() && document_.end_object(); }
-    bool end_array() { return Close() && document_.end_array(); }
-    template <typename Exception>
-    bool parse_error(std::size_t position, const std::string& token, const Exception& error) {
-        return document_.parse_error(position, token, error);  // throws it
-    }
+    bool null() { return Read(nullptr); }
+    bool boolean(bool value) { return Read(value); }
+    bool number_integer(json::number_integer_t value) { return Read(value); }
+    bool number_unsigned(json::number_unsigned_t value) { return Read(value); }
+    bool number_float(json::number_float_t value, const json::string_t&) { return Read(value); }
+    bool string(json::string_t& value) { return Read(std::move(value)); }
+    bool binary(json::binary_t& value) { return Read(json::binary(std::move(value))); }
+    bool start_object(std::size_t) { return Open(json::object()); }
+    bool start_array(std::size_t) { return Open(json::array()); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
     bool key(json::string_t& field) {
-        if (!document_.key(field)) return false;
-        Level& level = open_[depth_ - 1];
-        constexpr std::size_t kFew = 16;
-        bool repeated = false;
-        const auto named = level.fields.begin() + static_cast<std::ptrdiff_t>(level.named);
-        if (level.named < kFew) {
-            repeated = std::find(level.fields.begin(), named, field) != named;
-        } else {
-            if (level.many.empty()) level.many.insert(level.fields.begin(), named);
-            repeated = !level.many.insert(field).second;
-        }
-        // Into a name kept from an earlier object where there is one, so
-        // that its memory is used again.
-        if (level.named == level.fields.size()) level.fields.emplace_back();
-        level.fields[level.named++] = field;
-        if (repeated) Fail(Path(), "each field once in its object", "\"" + field + "\" a second time");
+        // The field's place is made now, and its value put there when read.
+        const auto [place, made] = open_.back()->get_ref<json::object_t&>().emplace(field, nullptr);
+        pending_key_ = std::move(field);
+        if (!made) Fail(Path(), "each field once in its object", "\"" + pending_key_ + "\" a second time");
+        pending_value_ = &place->second;
         return true;
     }
+    // The library gives a number too large for a double as its text; any
+    // other error is the library's own, thrown as it is.
+    template <typename Exception>
+    bool parse_error(std::size_t, const std::string& token, const Exception& error) {
+        if constexpr (std::is_same_v<Exception, json::out_of_range>) {
+            const std::string number =
+                token.size() > kLongestShown ? token.substr(0, kLongestShown - 3) + "..." : token;
+            Fail(Path(), "a number within a double's range", number);
+        }
+        throw error;
+    }
 
-    // Where the parse is: the field or element being read.
+    // Where the parse is: the field or element being read. Made only to
+    // name a mistake, so an open object's field is found by looking.
     std::string Path() const {
         std::string path;
-        for (std::size_t i = 0; i < depth_; ++i) {
-            const Level& level = open_[i];
-            if (!level.object) {
-                path = Child(path, level.index);
-            } else if (level.named > 0) {
-                path = Child(path, level.fields[level.named - 1]);
+        for (std::size_t i = 0; i < open_.size(); ++i) {
+            const json& open = *open_[i];
+            const bool innermost = i + 1 == open_.size();
+            if (open.is_array()) {
+                // The element being read: after the last, or the last, still open.
+                path = Child(path, innermost ? open.size() : open.size() - 1);
+            } else if (innermost) {
+                path = Child(path, pending_key_);
+            } else {
+                for (auto item = open.begin(); item != open.end(); ++item) {
+                    if (&*item == open_[i + 1]) path = Child(path, item.key());
+                }
             }
         }
         return path;
     }
 
 private:
-    // An open object or list. Levels are kept once made, so that a scene
-    // of many small objects does not make and free their lists each time.
-    struct Level {
-        bool object = false;
-        std::vector<std::string> fields;  // of an object: the fields named so far, the first `named` of these
-        std::size_t named = 0;
-        std::set<std::string> many;       // the same, once there are more than a scene's objects have
-        std::size_t index = 0;            // of a list: the element being read
-    };
-
-    bool Open(bool object) {
-        if (depth_ >= static_cast<std::size_t>(kDeepestNesting)) {
+    bool Read(json value) {
+        Put(std::move(value));
+        return true;
+    }
+    // Places a value where the parse is, and gives it back.
+    json& Put(json value) {
+        if (open_.empty()) return root_ = std::move(value);
+        json& open = *open_.back();
+        if (open.is_array()) return open.emplace_back(std::move(value));
+        return *pending_value_ = std::move(value);
+    }
+    bool Open(json empty) {
+        if (open_.size() >= static_cast<std::size_t>(kDeepestNesting)) {
             Fail(Path(), "objects and lists nested at most " + std::to_string(kDeepestNesting) + " deep",
                  "deeper nesting");
         }
-        if (depth_ == open_.size()) open_.emplace_back();
-        Level& level = open_[depth_++];
-        level.object = object;
-        level.named = 0;
-        level.many.clear();
-        level.index = 0;
+        // An open list or object is the last of its parent's, and only its
+        // own insides change until it closes: the pointer stays good.
+        open_.push_back(&Put(std::move(empty)));
         return true;
     }
     bool Close() {
-        --depth_;
-        return Counted();
-    }
-    bool Counted() {
-        if (depth_ > 0 && !open_[depth_ - 1].object) ++open_[depth_ - 1].index;
+        open_.pop_back();
         return true;
     }
 
-    nlohmann::detail::json_sax_dom_parser<json> document_;
-    std::vector<Level> open_;
-    std::size_t depth_ = 0;
+    json& root_;
+    std::vector<json*> open_;
+    std::string pending_key_;
+    json* pending_value_ = nullptr;  // the place made for the pending key's value
 };
 
 std::string FileStem(const std::string& path) {
@@ -488,14 +487,6 @@ simhost::Scene ParseScene(const std::string& text, const std::string& fallback_n
     ReadRefusingRepeatedFields reader(root);
     try {
         json::sax_parse(text, &reader);
-    } catch (const json::out_of_range& e) {
-        // A number the library reads as a double, but too large for one:
-        // the library's words quote it, between the first and last quote.
-        const std::string what = e.what();
-        const std::size_t first = what.find('\''), last = what.rfind('\'');
-        std::string number = first < last ? what.substr(first + 1, last - first - 1) : "a number";
-        if (number.size() > kLongestShown) number = number.substr(0, kLongestShown - 3) + "...";
-        Fail(reader.Path(), "a number within a double's range", number);
     } catch (const json::parse_error& e) {
         // The library's own words, less its exception tag.
         std::string what = e.what();

@@ -151,6 +151,10 @@ std::string ReadableNumber(double value, int width, int decimals) {
     const bool shows = magnitude == 0.0 || magnitude >= std::pow(10.0, -decimals);
     if (places >= 0 && shows) {
         std::snprintf(buffer, sizeof(buffer), "%.*f", places, value);
+        // A value that rounds to zero at every shown place loses its sign:
+        // the matrix's zeros come signed from the host's arithmetic, and
+        // "-0.0000" would read as a value below zero.
+        if (buffer[0] == '-' && std::strspn(buffer + 1, "0.") == std::strlen(buffer + 1)) return buffer + 1;
     } else {
         // A sign, a digit, the point and "e+308" leave width - 8 decimals.
         std::snprintf(buffer, sizeof(buffer), "%.*e", std::max(1, width - 8), value);

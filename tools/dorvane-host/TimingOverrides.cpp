@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <numeric>
 
+#include "Wording.h"
+
 namespace dorvane_host {
 
 namespace {
@@ -88,9 +90,7 @@ A_Time Frames(long long count, const A_Time& frame_duration, const char* what) {
     const bool fits = count >= INT32_MIN && count <= INT32_MAX;
     const long long ticks = fits ? count * frame_duration.value : 0;
     if (!fits || ticks < INT32_MIN || ticks > INT32_MAX) {
-        throw std::invalid_argument(std::string(what) + " of " + std::to_string(count) + " frames of " +
-                                    std::to_string(frame_duration.value) + "/" + std::to_string(frame_duration.scale) +
-                                    " s is beyond the host's 32-bit time (at most " +
+        throw std::invalid_argument(std::string(what) + " of " + std::to_string(count) + " frames of " + TimeText(frame_duration) + " is beyond the host's 32-bit time (at most " +
                                     std::to_string(INT32_MAX / frame_duration.value) + " frames at this rate)");
     }
     return {static_cast<A_long>(ticks), frame_duration.scale};

@@ -41,15 +41,15 @@ std::string Seconds(double seconds) {
     return text;
 }
 
-void PrintResult(const validator::CheckResult& result) {
-    std::cout << result.name << "  " << (result.passed ? "passed" : "FAILED") << "  " << Seconds(result.seconds);
+void PrintResult(std::ostream& out, const validator::CheckResult& result) {
+    out << result.name << "  " << (result.passed ? "passed" : "FAILED") << "  " << Seconds(result.seconds);
     if (!result.passed && !result.last_host_call.empty()) {
         // A check that ended without a verdict: how, and where the plug-in was.
-        std::cout << "  " << OneLine(result.found, "; ") << "; last host call: " << result.last_host_call;
+        out << "  " << OneLine(result.found, "; ") << "; last host call: " << result.last_host_call;
     } else if (!result.passed) {
-        std::cout << "  expected " << OneLine(result.expected, "; ") << ", found " << OneLine(result.found, "; ");
+        out << "  expected " << OneLine(result.expected, "; ") << ", found " << OneLine(result.found, "; ");
     }
-    std::cout << std::endl;
+    out << std::endl;
 }
 
 struct Run {
@@ -174,7 +174,7 @@ std::vector<std::string> ChildArguments(const Run& run, const validator::Check& 
 
 }  // namespace
 
-int RunValidation(const Options& options) {
+int RunValidation(const Options& options, std::ostream& out) {
     const ValidateOptions& validation = options.validation;
     const std::vector<validator::Check> checks = validator::AllChecks();
     if (validation.list) {
@@ -192,7 +192,7 @@ int RunValidation(const Options& options) {
     run.seed = validation.seed ? *validation.seed : std::random_device{}();
     run.in_process = validation.in_process;
     run.timeout_seconds = validation.timeout_seconds;
-    std::cout << "Validating " << options.plugin << ", levels 1 to " << run.level << ", seed " << run.seed
+    out << "Validating " << options.plugin << ", levels 1 to " << run.level << ", seed " << run.seed
               << (run.in_process ? ", every check in this process" : "") << std::endl;
     std::unique_ptr<ScratchFolder> scratch;
     validator::ChildRun child;
@@ -214,7 +214,7 @@ int RunValidation(const Options& options) {
         for (const validator::Check& check : checks) {
             if (check.level > run.level) continue;
             if (std::count(validation.skipped.begin(), validation.skipped.end(), check.name) != 0) {
-                std::cout << check.name << "  skipped" << std::endl;
+                out << check.name << "  skipped" << std::endl;
                 run.skipped.push_back(check.name);
                 continue;
             }
@@ -235,7 +235,7 @@ int RunValidation(const Options& options) {
                 run.not_run.push_back(check.name);
                 continue;
             }
-            PrintResult(*result);
+            PrintResult(out, *result);
             run.failed += result->passed ? 0 : 1;
             run.results.push_back(std::move(*result));
         }
@@ -245,12 +245,12 @@ int RunValidation(const Options& options) {
         WriteReport(report->Stream(), run);
         CommitOutput("--json", report.get());
     }
-    std::cout << run.results.size() - run.failed << " passed, " << run.failed << " failed";
-    if (!run.skipped.empty()) std::cout << ", " << run.skipped.size() << " skipped";
+    out << run.results.size() - run.failed << " passed, " << run.failed << " failed";
+    if (!run.skipped.empty()) out << ", " << run.skipped.size() << " skipped";
     if (run.interrupted_by != 0) {
-        std::cout << "; interrupted, " << run.not_run.size() << " not run";
+        out << "; interrupted, " << run.not_run.size() << " not run";
     }
-    std::cout << std::endl;
+    out << std::endl;
     if (run.interrupted_by != 0) {
         // Ended by the signal, as the rest of the program ends when
         // stopped, once nothing of the run is left.

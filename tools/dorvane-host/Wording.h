@@ -1,7 +1,10 @@
 // Small pieces of the program's English.
 #pragma once
 
+#include <cstdio>
 #include <string>
+
+#include "AE_EffectTypes.h"
 
 namespace dorvane_host {
 
@@ -23,6 +26,18 @@ inline std::string OneLine(const std::string& text, const std::string& joint = "
         line.erase(line.size() - joint.size());
     }
     return line;
+}
+
+// A host time as it is, exact: "1001/30000 s".
+inline std::string TimeText(const A_Time& time) {
+    return std::to_string(time.value) + "/" + std::to_string(time.scale) + " s";
+}
+
+// Seconds for reading, to `digits` significant digits: "0.0333667 s".
+inline std::string SecondsText(double seconds, int digits = 6) {
+    char text[48];
+    std::snprintf(text, sizeof(text), "%.*g s", digits, seconds);
+    return text;
 }
 
 }  // namespace dorvane_host

@@ -66,12 +66,12 @@ private:
     simhost::Host& host_;
 };
 
-void Line(const std::string& label, const std::string& text) {
-    std::cout << label << std::string(label.size() < 16 ? 16 - label.size() : 1, ' ') << text << "\n";
+void Line(std::ostream& out, const std::string& label, const std::string& text) {
+    out << label << std::string(label.size() < 16 ? 16 - label.size() : 1, ' ') << text << "\n";
 }
 
-void Lines(const std::string& label, const std::vector<std::string>& lines) {
-    for (std::size_t i = 0; i < lines.size(); ++i) Line(i == 0 ? label : "", lines[i]);
+void Lines(std::ostream& out, const std::string& label, const std::vector<std::string>& lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) Line(out, i == 0 ? label : "", lines[i]);
 }
 
 int Fail(const char* step, PF_Err err) {
@@ -80,13 +80,11 @@ int Fail(const char* step, PF_Err err) {
 }
 
 // The six controls after the press the exports hold: the last one.
-void PrintControls(const Recording& recording, int press, bool undo) {
-    // Through std::cout, which goes to standard error when an export has
-    // standard output.
-    const auto print = [](const char* format, auto... values) {
+void PrintControls(std::ostream& out, const Recording& recording, int press, bool undo) {
+    const auto print = [&out](const char* format, auto... values) {
         char line[512];
         std::snprintf(line, sizeof(line), format, values...);
-        std::cout << line;
+        out << line;
     };
     print("\nControls after press %d%s:\n", press, undo ? ", as the exports hold them (the undo comes after)" : "");
     print("%-14s %-22s %-4s %6s  %-36s %s\n", "Control", "Kind", "On", "Keys", "First", "Last");
@@ -97,7 +95,7 @@ void PrintControls(const Recording& recording, int press, bool undo) {
             if (control.name.name != std::string(kControls[kFov].name)) return number;
             return number + " rad (" + ReadableNumber(Degrees(value.x), 10, 3) + " deg)";
         }
-        return "(" + RowNumber(value.x, 11, 4) + ", " + RowNumber(value.y, 11, 4) + ", " + RowNumber(value.z, 11, 4) +
+        return "(" + ReadableNumber(value.x, 11, 4) + ", " + ReadableNumber(value.y, 11, 4) + ", " + ReadableNumber(value.z, 11, 4) +
                ")";
     };
     const bool recorded = recording.Frames() > 0;
@@ -112,12 +110,12 @@ void PrintControls(const Recording& recording, int press, bool undo) {
                     text(control, keyed ? control.keys.front().value : control.static_value).c_str(),
                     keyed ? text(control, control.keys.back().value).c_str() : unkeyed);
     }
-    std::cout << "\n";
+    out << "\n";
 }
 
 // Writes every file asked for, then gives them their names together: a
 // failure on the way leaves none of them.
-void WriteFiles(Outputs& outputs, const Recording& recording, int press, bool undo) {
+void WriteFiles(std::ostream& out, Outputs& outputs, const Recording& recording, int press, bool undo) {
     const std::string which = "every key of press " + std::to_string(press) + (undo ? ", as recorded before the undo," : "");
     std::vector<std::pair<std::string, std::string>> lines;
     if (outputs.json) {
@@ -136,7 +134,7 @@ void WriteFiles(Outputs& outputs, const Recording& recording, int press, bool un
     CommitOutput("--json", outputs.json.get());
     CommitOutput("--csv", outputs.csv.get());
     CommitOutput("--plot", outputs.plot.get());
-    for (const auto& [label, text] : lines) Line(label, text);
+    for (const auto& [label, text] : lines) Line(out, label, text);
 }
 
 // The scene with the timing the options ask for, or why it cannot be
@@ -174,29 +172,30 @@ simhost::Scene LoadScene(const Options& options, const simhost::Project& project
     return scene;
 }
 
-// Sends the host's commands, presses, and says what happened.
-int Summarise(const Options& options, simhost::Host& host, const simhost::Scene& scene, Outputs& outputs) {
-    Line("Plug-in:", options.plugin);
+// Sends the host's commands, presses, and says what happened, on `out`.
+int Summarise(std::ostream& out, const Options& options, simhost::Host& host, const simhost::Scene& scene,
+              Outputs& outputs) {
+    Line(out, "Plug-in:", options.plugin);
     // What the host reads from the property list before it loads the code:
     // how it lists the effect in its Effect menu.
     const simhost::PropertyList& properties = host.Properties();
     const auto text = [&](const char* key) {
         return properties.PascalString(simhost::FourCC(key)).value_or("(none)");
     };
-    Line("Listed as:", "\"" + text("name") + "\" in the category \"" + text("catg") + "\" of the Effect menu (match name \"" +
+    Line(out, "Listed as:", "\"" + text("name") + "\" in the category \"" + text("catg") + "\" of the Effect menu (match name \"" +
                            text("eMNA") + "\")");
 
     const PF_Err about_err = host.About();
     if (about_err) return Fail("About", about_err);
-    Lines("About:", TextLines(host.OutData().return_msg));
+    Lines(out, "About:", TextLines(host.OutData().return_msg));
 
     const PF_Err setup_err = host.GlobalSetup();
     if (setup_err) return Fail("Global set-up", setup_err);
     const PF_OutData& setup = host.OutData();
-    Line("Version:", VersionText(setup.my_version));
-    Line("Flags:", OutFlagNames(static_cast<A_u_long>(setup.out_flags)));
-    Line("Flags 2:", OutFlag2Names(static_cast<A_u_long>(setup.out_flags2)));
-    Lines("Registers as:", {"\"" + host.state().Registrations().back() + "\", plug-in id " + std::to_string(host.state().LastPluginId()),
+    Line(out, "Version:", VersionText(setup.my_version));
+    Line(out, "Flags:", OutFlagNames(static_cast<A_u_long>(setup.out_flags)));
+    Line(out, "Flags 2:", OutFlag2Names(static_cast<A_u_long>(setup.out_flags2)));
+    Lines(out, "Registers as:", {"\"" + host.state().Registrations().back() + "\", plug-in id " + std::to_string(host.state().LastPluginId()),
                             "(the name the effect registers under with the host, fixed by the effect's design: a name, "
                             "not an error report, and shown to nobody)"});
 
@@ -204,14 +203,14 @@ int Summarise(const Options& options, simhost::Host& host, const simhost::Scene&
     if (params_err) return Fail("Parameter set-up", params_err);
     int param_index = 0;
     for (const simhost::AddedParam& param : host.state().Params()) {
-        Line("Parameter " + std::to_string(++param_index) + ":",
+        Line(out, "Parameter " + std::to_string(++param_index) + ":",
              "button \"" + param.label + "\" (id " + std::to_string(param.def.uu.id) + ", " +
                  ParamFlagNames(static_cast<A_u_long>(param.def.flags)) + ")");
     }
 
     const int layer_id = host.state().Instance().layer_id;
     simhost::BuildScene(host.state().project(), layer_id, scene);
-    Lines("Scene:", DescribeScene(scene, options.scene_file.empty()));
+    Lines(out, "Scene:", DescribeScene(scene, options.scene_file.empty()));
 
     const bool terminal = IsTerminal(stderr);
     std::optional<simhost::Project> before_last_press;
@@ -241,22 +240,22 @@ int Summarise(const Options& options, simhost::Host& host, const simhost::Scene&
             lines.push_back(Count(static_cast<long long>(host.state().trace().Size() - calls), "call") +
                             " to the host's functions");
         }
-        Lines("Press " + std::to_string(press) + ":", lines);
+        Lines(out, "Press " + std::to_string(press) + ":", lines);
     }
-    for (const std::string& warning : PressWarnings(host.state().project(), layer_id, recording)) Line("Warning:", warning);
+    for (const std::string& warning : PressWarnings(host.state().project(), layer_id, recording)) Line(out, "Warning:", warning);
 
-    PrintControls(recording, options.presses, before_last_press.has_value());
+    PrintControls(out, recording, options.presses, before_last_press.has_value());
     if (options.table) {
-        WriteFrameTable(recording, std::cout);
-        std::cout << "\n";
+        WriteFrameTable(recording, out);
+        out << "\n";
     }
-    WriteFiles(outputs, recording, options.presses, before_last_press.has_value());
+    WriteFiles(out, outputs, recording, options.presses, before_last_press.has_value());
 
     if (before_last_press) {
         const std::optional<std::string> undone = host.Undo();
         const bool same = simhost::DumpProject(host.state().project()) == simhost::DumpProject(*before_last_press);
         const std::string press = std::to_string(options.presses);
-        Line("Undo:", (undone ? "undid \"" + *undone + "\"; " : std::string("nothing to undo; ")) +
+        Line(out, "Undo:", (undone ? "undid \"" + *undone + "\"; " : std::string("nothing to undo; ")) +
                           (same ? "the project equals its state before press " + press
                                 : "the project DIFFERS from its state before press " + press));
         if (!same) return 1;
@@ -266,9 +265,18 @@ int Summarise(const Options& options, simhost::Host& host, const simhost::Scene&
     if (setdown_err) return Fail("Global set-down", setdown_err);
     const bool clean =
         host.state().ledger().Empty() && host.state().ledger().Violations().empty() && host.state().handles().Live() == 0;
-    Line("Host ledger:", clean ? "nothing held (every handle and reference the effect took from the host was given back)"
+    Line(out, "Host ledger:", clean ? "nothing held (every handle and reference the effect took from the host was given back)"
                                : host.state().ledger().Report());
     return clean ? 0 : 1;
+}
+
+// Where the summary goes: standard output, unless a file the run writes is
+// there, which standard output then holds alone.
+std::ostream& SummaryStream(const Options& options) {
+    for (const std::string* file : {&options.json_file, &options.csv_file, &options.plot_file, &options.trace_file}) {
+        if (!file->empty() && IsStandardOutput(*file)) return std::cerr;
+    }
+    return std::cout;
 }
 
 std::unique_ptr<simhost::Host> LoadPlugin(const std::string& path) {
@@ -296,7 +304,7 @@ int Run(const Options& options) {
     };
     int code = 1;
     try {
-        code = Summarise(options, host, scene, outputs);
+        code = Summarise(SummaryStream(options), options, host, scene, outputs);
     } catch (const std::exception&) {
         keep_trace();
         throw;
@@ -311,7 +319,7 @@ int main(int argc, char** argv) {
     try {
         const CommandLine line = ReadCommandLine(argc, argv, DORVANE_PLUGIN_PATH);
         if (line.help_shown) return 0;
-        if (line.options.validation.Requested()) return RunValidation(line.options);
+        if (line.options.validation.Requested()) return RunValidation(line.options, SummaryStream(line.options));
         return Run(line.options);
     } catch (const CommandLineError& e) {
         std::cerr << e.what() << "\n";
