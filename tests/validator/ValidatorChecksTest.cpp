@@ -17,9 +17,9 @@ class ValidatorCheck : public ::testing::Test {
 public:
     explicit ValidatorCheck(validator::Check check) : check_(std::move(check)) {}
     void TestBody() override {
-        if (!DORVANE_WALKS_LONG_SPANS && check_.name == "spans.three-hours-at-999fps") {
-            GTEST_SKIP() << check_.name << ": walked by the optimised builds; unoptimised, its 10,789,200 "
-                                           "frames through the host take minutes";
+        if (check_.name == "spans.three-hours-at-999fps") {
+            GTEST_SKIP() << check_.name << ": walked once, by dorvane_host_validates_the_plugin in the optimised "
+                                           "builds; unoptimised, its 10,789,200 frames through the host take minutes";
         }
         const validator::CheckResult result = validator::RunCheck(check_, {DORVANE_PLUGIN_PATH, kSeed});
         EXPECT_TRUE(result.passed) << check_.name << " (seed " << kSeed << ")\n  expected " << result.expected

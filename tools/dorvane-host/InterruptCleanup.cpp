@@ -1,5 +1,6 @@
 #include "InterruptCleanup.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -18,14 +19,17 @@ namespace dorvane_host {
 namespace {
 
 // A handler may only read what was whole before it ran: a slot's name is
-// written first, then the slot is marked in use; a slot is marked free
-// before its name may change. A run holds one hidden file per output, four
+// written first, then the slot is marked in use (a release, which the
+// handler's acquire pairs with, so the name is seen whole even by the
+// thread Windows runs its handler on); a slot is marked free before its
+// name may change. Lock-free atomics are safe in a signal handler. A run holds one hidden file per output, four
 // at most; the validator its report's, its scratch folder and a check's
 // two files.
 constexpr int kSlots = 8;
 constexpr std::size_t kLongestName = 4096;
 char g_names[kSlots][kLongestName];
-volatile std::sig_atomic_t g_in_use[kSlots];
+std::atomic<int> g_in_use[kSlots];
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler reads the slots");
 volatile std::sig_atomic_t g_child = 0;      // a process id fits: pid_t is an int
 volatile std::sig_atomic_t g_deferring = 0;
 volatile std::sig_atomic_t g_requested = 0;  // the deferred stop's signal
@@ -35,7 +39,7 @@ bool g_installed = false;
 void RemoveAll() {
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < kSlots; ++i) {
-            if (g_in_use[i] == 0) continue;
+            if (g_in_use[i].load(std::memory_order_acquire) == 0) continue;
 #ifdef _WIN32
             if (pass == 0) DeleteFileA(g_names[i]);
             else RemoveDirectoryA(g_names[i]);
@@ -99,16 +103,16 @@ int RemoveIfStopped(const std::string& path) {
     EnsureInstalled();
     if (path.size() >= kLongestName) return -1;
     for (int i = 0; i < kSlots; ++i) {
-        if (g_in_use[i] != 0) continue;
+        if (g_in_use[i].load(std::memory_order_relaxed) != 0) continue;
         std::memcpy(g_names[i], path.c_str(), path.size() + 1);
-        g_in_use[i] = 1;
+        g_in_use[i].store(1, std::memory_order_release);
         return i;
     }
     return -1;
 }
 
 void Forget(int slot) {
-    if (slot >= 0 && slot < kSlots) g_in_use[slot] = 0;
+    if (slot >= 0 && slot < kSlots) g_in_use[slot].store(0, std::memory_order_release);
 }
 
 void EndIfStopped(long child) { g_child = static_cast<std::sig_atomic_t>(child); }
