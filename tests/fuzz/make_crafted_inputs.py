@@ -78,7 +78,6 @@ def main(unwind_pages, unwind_entries):
     write("macho_bundle", "crafted-rebase-unmapped-above", bundle(above, rebases=REBASE_ONE_IN_SEGMENT_1))
     write("macho_bundle", "crafted-bind-unmapped-above", bundle(above, binds=BIND_ONE_IN_SEGMENT_1))
     # Below: the text at 1 MiB, the unmapped segment under it.
-    text_high = lambda second: second
     def high_text(rebases=b"", binds=b""):
         data = bytearray(bundle(below, rebases=rebases, binds=binds))
         struct.pack_into("<Q", data, 32 + 24, 0x100000)  # __TEXT's address
