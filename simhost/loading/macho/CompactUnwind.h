@@ -2,9 +2,9 @@
 // entries are compact encodings; libgcc's unwinder reads DWARF call-frame
 // information only. This turns each compact entry into a DWARF frame
 // description, in an .eh_frame layout ready for __register_frame, so that
-// a C++ exception thrown in the bundle's code finds its handler. (The
-// bundle's own __eh_frame, as the cross-linker writes it, cannot stand in:
-// its function addresses were never relocated.)
+// a C++ exception thrown in the bundle's code finds its handler. An entry
+// that defers to the bundle's own __eh_frame gets that description,
+// rewritten with the addresses of this mapping.
 //
 // The rules describe each function after its prologue, which is where
 // every call site lies, and call sites are the only places an exception
