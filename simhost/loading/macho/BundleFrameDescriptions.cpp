@@ -20,9 +20,11 @@ constexpr std::uint8_t kPcRelative = 0x10;
 constexpr std::uint8_t kIndirect = 0x80;
 
 // A pointer of `encoding` at the cursor, whose bytes are mapped at
-// `section`; nothing for a format or application this does not read. A
-// relative value of 0 stays 0 (no pointer), as unwinders read it.
+// `section`; nothing for a format or application this does not read, or
+// for the address of a pointer (whose caller must read it). A relative
+// value of 0 stays 0 (no pointer), as unwinders read it.
 std::optional<std::uint64_t> Pointer(ByteCursor& in, std::uint8_t encoding, const std::uint8_t* section) {
+    if ((encoding & kIndirect) != 0) return std::nullopt;
     const std::uint64_t address = reinterpret_cast<std::uintptr_t>(section) + in.Offset();
     std::uint64_t value = 0;
     switch (encoding & kFormatMask) {
