@@ -47,6 +47,16 @@ std::optional<std::uint64_t> Pointer(ByteCursor& in, std::uint8_t encoding, cons
     }
 }
 
+// Where `size` bytes of augmentation data at the cursor end, checked to
+// lie inside `entry`, which ends at `end`: before the sum, which a size
+// near 2^64 would wrap back into the section.
+std::size_t AugmentationEnd(const ByteCursor& in, std::uint64_t size, std::size_t end, const char* entry) {
+    if (in.Offset() > end || size > end - in.Offset()) {
+        throw MachOError(std::string("the augmentation data of ") + entry + " of __eh_frame runs past its length");
+    }
+    return in.Offset() + static_cast<std::size_t>(size);
+}
+
 struct CommonEntry {
     dwarf::CommonRules rules;
     std::uint8_t address_encoding = kAbsolute;
@@ -72,8 +82,7 @@ std::optional<CommonEntry> ReadCommonEntry(const std::uint8_t* image, std::size_
     if (!augmentation.empty()) {
         if (augmentation[0] != 'z') return std::nullopt;
         entry.augmented = true;
-        const std::uint64_t data_size = in.Uleb();
-        const std::size_t data_end = in.Offset() + static_cast<std::size_t>(data_size);
+        const std::size_t data_end = AugmentationEnd(in, in.Uleb(), end, "a common entry");
         for (std::size_t i = 1; i < augmentation.size(); ++i) {
             switch (augmentation[i]) {
                 case 'R': entry.address_encoding = in.Byte(); break;
@@ -129,8 +138,7 @@ std::optional<BundleDescription> ReadBundleDescription(const std::uint8_t* image
     description.personality = common->personality;
     description.function_size = *size;
     if (common->augmented) {
-        const std::uint64_t data_size = in.Uleb();
-        const std::size_t data_end = in.Offset() + static_cast<std::size_t>(data_size);
+        const std::size_t data_end = AugmentationEnd(in, in.Uleb(), end, "a description");
         if (common->lsda_encoding != kOmit) {
             const std::optional<std::uint64_t> lsda = Pointer(in, common->lsda_encoding, eh_frame.begin);
             if (!lsda) return std::nullopt;
