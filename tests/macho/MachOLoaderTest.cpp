@@ -18,6 +18,7 @@
 #include "loading/PluginLibrary.h"
 #include "loading/PropertyListResourceFile.h"
 #include "loading/macho/Architecture.h"
+#include "loading/macho/CompactUnwind.h"
 #include "loading/macho/DyldInfo.h"
 #include "loading/macho/MachOBundle.h"
 #include "loading/macho/MachOError.h"
@@ -324,6 +325,34 @@ TEST(CompactUnwind, RefusesEntriesItCannotTranslate) {
             c.architecture.frame_instructions(c.encoding, nullptr, 0);
             ADD_FAILURE() << "accepted";
         } catch (const simhost::macho::MachOError& e) {
+            EXPECT_TRUE(Says(e.what(), c.reason));
+        }
+    }
+}
+
+// Unwind tables of the fuzz corpus, each its own __eh_frame too, whose
+// entries defer to descriptions there at a cost of entries times the
+// section's size: many descriptions of one common entry with a long
+// augmentation string (read once for all, so in bounded work; the corpus
+// replay shows the time), and descriptions that overlap, each running to
+// the section's end (refused once they would copy more than it holds).
+TEST(CompactUnwind, BundleDescriptionsCostNoMoreThanTheirSection) {
+    const struct {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"crafted-dwarf-entries-share-one-long-common-entry", nullptr},
+        {"crafted-dwarf-descriptions-overlap", "their instructions come to more than its 56080 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Bytes unwind = ReadFile(std::string(DORVANE_FUZZ_CORPUS "/compact_unwind/") + c.file);
+        try {
+            simhost::macho::TranslateUnwindInfo(simhost::macho::X86_64(), unwind.data(), unwind.size(), 0,
+                                                unwind.size(), {unwind.data(), unwind.size()});
+            EXPECT_EQ(c.reason, nullptr);
+        } catch (const simhost::macho::MachOError& e) {
+            ASSERT_NE(c.reason, nullptr) << e.what();
             EXPECT_TRUE(Says(e.what(), c.reason));
         }
     }

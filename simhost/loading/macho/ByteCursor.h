@@ -19,6 +19,7 @@ public:
 
     bool AtEnd() const { return offset_ >= size_; }
     std::size_t Offset() const { return offset_; }
+    std::size_t Size() const { return size_; }
     void Seek(std::size_t offset);
 
     std::uint8_t Byte();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -226,6 +227,11 @@ FrameDescriptions TranslateUnwindInfo(const Architecture& architecture, const st
         cies.push_back(WriteCie(out, compact_rules, routine));
     }
 
+    std::optional<BundleFrameReader> bundle_frames;
+    if (eh_frame.begin != nullptr) bundle_frames.emplace(image, image_size, eh_frame);
+    // Where each of the bundle's common entries used is written, by its
+    // offset into __eh_frame: once, however many descriptions share it.
+    std::map<std::size_t, std::size_t> bundle_cies;
     for (std::size_t i = 0; i < tables.entries.size(); ++i) {
         const Entry& entry = tables.entries[i];
         const std::uint32_t end = i + 1 < tables.entries.size() ? tables.entries[i + 1].function : tables.end;
@@ -238,13 +244,18 @@ FrameDescriptions TranslateUnwindInfo(const Architecture& architecture, const st
         // exception that would cross it ends the process, as on a Mac.
         if ((entry.encoding & kCompactModeMask) == architecture.dwarf_mode) {
             const std::optional<BundleDescription> description =
-                eh_frame.begin == nullptr ? std::nullopt
-                                          : ReadBundleDescription(image, image_size, eh_frame,
-                                                                  entry.encoding & kDwarfOffsetMask, base + entry.function);
+                bundle_frames ? bundle_frames->Read(entry.encoding & kDwarfOffsetMask, base + entry.function)
+                              : std::nullopt;
             if (description) {
-                const std::size_t cie = WriteCie(out, description->common, description->personality);
-                WriteFde(out, cie, base + entry.function, description->function_size, description->personality != 0,
-                         description->lsda, description->instructions);
+                auto cie = bundle_cies.find(description->common_at);
+                if (cie == bundle_cies.end()) {
+                    cie = bundle_cies
+                              .emplace(description->common_at,
+                                       WriteCie(out, description->common->rules, description->common->personality))
+                              .first;
+                }
+                WriteFde(out, cie->second, base + entry.function, description->function_size,
+                         description->common->personality != 0, description->lsda, description->instructions);
             } else {
                 descriptions.undescribed.push_back(entry.function);
             }
