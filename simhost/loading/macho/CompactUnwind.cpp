@@ -238,15 +238,20 @@ FrameDescriptions TranslateUnwindInfo(const Architecture& architecture, const st
         // No encoding: a function the unwinder never has to pass through.
         if ((entry.encoding & kCompactModeMask) == kNoModeGiven && (entry.encoding & kHasLsda) == 0) continue;
         if (end <= entry.function) continue;  // an entry repeated at one address
-        // The description is in __eh_frame, at the offset the encoding
-        // gives. Where the linker left none there (an older ld64.lld gives
-        // every such entry offset 0), the function goes undescribed, and an
-        // exception that would cross it ends the process, as on a Mac.
-        if ((entry.encoding & kCompactModeMask) == architecture.dwarf_mode) {
-            const std::optional<BundleDescription> description =
-                bundle_frames ? bundle_frames->Read(entry.encoding & kDwarfOffsetMask, base + entry.function)
-                              : std::nullopt;
-            if (description) {
+        try {
+            // The description is in __eh_frame, at the offset the encoding
+            // gives. Where the linker left none there (an older ld64.lld
+            // gives every such entry offset 0), the function goes
+            // undescribed, and an exception that would cross it ends the
+            // process, as on a Mac.
+            if ((entry.encoding & kCompactModeMask) == architecture.dwarf_mode) {
+                const std::optional<BundleDescription> description =
+                    bundle_frames ? bundle_frames->Read(entry.encoding & kDwarfOffsetMask, base + entry.function)
+                                  : std::nullopt;
+                if (!description) continue;
+                if (entry.function > image_size || description->function_size > image_size - entry.function) {
+                    throw MachOError("the function runs past the image");
+                }
                 auto cie = bundle_cies.find(description->common_at);
                 if (cie == bundle_cies.end()) {
                     cie = bundle_cies
@@ -256,12 +261,8 @@ FrameDescriptions TranslateUnwindInfo(const Architecture& architecture, const st
                 }
                 WriteFde(out, cie->second, base + entry.function, description->function_size,
                          description->common->personality != 0, description->lsda, description->instructions);
-            } else {
-                descriptions.undescribed.push_back(entry.function);
+                continue;
             }
-            continue;
-        }
-        try {
             if (end > image_size) throw MachOError("the function runs past the image");
             const std::vector<std::uint8_t> instructions =
                 architecture.frame_instructions(entry.encoding, image + entry.function, end - entry.function);
