@@ -365,7 +365,9 @@ TEST(MachOBundle, DescribesTheEntryPointsFrame) {
     const simhost::macho::MachOBundle bundle(simhost::BundleCodePath(DORVANE_PLUGIN_PATH));
     const void* entry = bundle.Find("EntryPointFunc");
     ASSERT_NE(entry, nullptr);
-    EXPECT_TRUE(bundle.Describes(entry)) << "EntryPointFunc's unwind entry defers to an unusable __eh_frame";
+    EXPECT_TRUE(bundle.Describes(entry)) << "EntryPointFunc has no frame description";
+    // No function begins a byte into it.
+    EXPECT_FALSE(bundle.Describes(static_cast<const char*>(entry) + 1));
 }
 
 TEST(MachOBundle, RunsTheEntryPoint) {

@@ -261,6 +261,7 @@ FrameDescriptions TranslateUnwindInfo(const Architecture& architecture, const st
                 }
                 WriteFde(out, cie->second, base + entry.function, description->function_size,
                          description->common->personality != 0, description->lsda, description->instructions);
+                descriptions.described.push_back(entry.function);
                 continue;
             }
             if (end > image_size) throw MachOError("the function runs past the image");
@@ -283,6 +284,7 @@ FrameDescriptions TranslateUnwindInfo(const Architecture& architecture, const st
 
             WriteFde(out, cies[personality], base + entry.function, end - entry.function, personality != 0, lsda,
                      instructions);
+            descriptions.described.push_back(entry.function);
         } catch (const MachOError& e) {
             throw MachOError("the unwind entry of the function at " + HexWord(entry.function) + ": " + e.what());
         }

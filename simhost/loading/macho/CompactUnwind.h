@@ -22,9 +22,9 @@ namespace simhost::macho {
 
 struct FrameDescriptions {
     std::vector<std::uint8_t> eh_frame;
-    // The functions (offsets from the image's start) whose entries defer
-    // to a description __eh_frame does not hold, left undescribed.
-    std::vector<std::uint32_t> undescribed;
+    // The functions given a description (offsets from the image's start),
+    // in address order.
+    std::vector<std::uint32_t> described;
 };
 
 // The .eh_frame bytes (zero-terminated) for every function the section

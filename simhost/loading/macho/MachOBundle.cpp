@@ -121,10 +121,9 @@ void MachOBundle::FlushInstructionCache() const {
 bool MachOBundle::Describes(const void* function) const {
     const auto address = reinterpret_cast<std::uintptr_t>(function);
     const auto header = reinterpret_cast<std::uintptr_t>(header_);
-    for (const std::uint32_t undescribed : frames_.undescribed) {
-        if (header + undescribed == address) return false;
-    }
-    return true;
+    if (address < header || address - header > UINT32_MAX) return false;
+    return std::binary_search(frames_.described.begin(), frames_.described.end(),
+                              static_cast<std::uint32_t>(address - header));
 }
 
 void MachOBundle::Protect() const {

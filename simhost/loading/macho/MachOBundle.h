@@ -29,8 +29,9 @@ public:
     void* Find(const std::string& symbol) const;
 
     // Whether the function at `function` (as Find gives it) has a frame
-    // description, which an exception needs to cross it: false for one
-    // whose unwind entry defers to __eh_frame.
+    // description registered, which an exception needs to cross it: false
+    // for one without an unwind entry, with an empty encoding, or whose
+    // entry defers to a description __eh_frame does not hold.
     bool Describes(const void* function) const;
 
 private:
