@@ -305,14 +305,12 @@ TEST(CompactUnwind, RefusesEntriesItCannotTranslate) {
         std::uint32_t encoding;
         const char* reason;
     } cases[] = {
-        {simhost::macho::X86_64(), 0x04000000, "defers to __eh_frame"},
         {simhost::macho::X86_64(), 0x05000000, "unknown kind"},
         {simhost::macho::X86_64(), 0x00000000, "unknown kind"},
         {simhost::macho::X86_64(), 0x02021c00, "saves 7 registers"},
         {simhost::macho::X86_64(), 0x01000007, "names register 7"},
         {simhost::macho::X86_64(), 0x02010400, "smaller than its saved registers"},
         {simhost::macho::X86_64(), 0x03050000, "frame size lies outside its function"},
-        {simhost::macho::Arm64(), 0x03000000, "defers to __eh_frame"},
         // x86_64's frame-based mode means nothing on arm64.
         {simhost::macho::Arm64(), 0x01000000, "unknown kind"},
         {simhost::macho::Arm64(), 0x04000020, "bits 0x00000020 of no known meaning"},

@@ -23,8 +23,9 @@ struct Architecture {
     // The DWARF instructions that give a function's frame, after
     // `frame_start`, from its compact `encoding`. `function` is the
     // function's mapped code, `function_size` bytes, for encodings that
-    // read it. Throws MachOError for an encoding that defers to __eh_frame
-    // or cannot be translated.
+    // read it. Never asked for `dwarf_mode`, whose description is read
+    // from __eh_frame instead. Throws MachOError for an encoding that
+    // cannot be translated.
     std::vector<std::uint8_t> (*frame_instructions)(std::uint32_t encoding, const std::uint8_t* function,
                                                     std::size_t function_size);
 };

@@ -129,9 +129,6 @@ std::vector<std::uint8_t> X86_64FrameInstructions(std::uint32_t encoding, const 
         case kFrameBasedMode: return FrameBased(encoding);
         case kFramelessMode:
         case kFramelessIndirectMode: return Frameless(encoding, function, function_size);
-        case kDwarfMode:
-            throw MachOError("compact unwind encoding " + HexWord(encoding) +
-                             " defers to __eh_frame, which is not usable in this bundle");
         default:
             throw MachOError("compact unwind encoding " + HexWord(encoding) + " is of an unknown kind");
     }
