@@ -211,8 +211,9 @@ TEST(MachOLoader, RefusesAnImportWithoutLinuxEquivalentByName) {
 
 // An export trie is a node's terminal information (its size, then flags
 // and address) and its children (a count, then each edge's characters and
-// the child's offset). A trie whose edges lead back costs a step per
-// character of the name looked up; one with an empty edge is refused.
+// the child's offset). A trie whose edges lead back is walked a step per
+// character of the name looked up, matched where it leads; one with an
+// empty edge is refused.
 TEST(ExportTrie, FindsOrRefusesInStepsOfTheName) {
     const struct {
         const char* what;
@@ -223,8 +224,9 @@ TEST(ExportTrie, FindsOrRefusesInStepsOfTheName) {
         // Root: "_f" to a node exported at 0x10.
         {"an export", {0, 1, '_', 'f', 0, 6, 2, 0, 0x10, 0}, 0x10, nullptr},
         {"none by that name", {0, 1, '_', 'g', 0, 6, 2, 0, 0x10, 0}, std::nullopt, nullptr},
-        // Root: "_" back to the root itself.
-        {"an edge back to the root", {0, 1, '_', 0, 0}, std::nullopt, nullptr},
+        // Root: "_" back to the root itself, and "f" to a node exported
+        // at 0x10: the name is found through the edge back.
+        {"an edge back to the root", {0, 2, '_', 0, 0, 'f', 0, 8, 2, 0, 0x10, 0}, 0x10, nullptr},
         {"an empty edge", {0, 1, 0, 0}, std::nullopt, "an edge without characters"},
     };
     for (const auto& c : cases) {

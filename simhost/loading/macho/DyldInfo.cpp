@@ -194,10 +194,10 @@ std::optional<std::uint64_t> FindExport(const MachOFile& file, const std::string
     if (trie.AtEnd()) return std::nullopt;
     std::size_t matched = 0;
     // Each step matches one character of the symbol at least (an empty
-    // edge is refused), so a walk takes as many steps as the symbol has
-    // characters, however the trie's children point back, and reads a
+    // edge is refused), so a walk ends within as many steps as the symbol
+    // has characters, however the trie's children point back, and reads a
     // node's children at most once a step.
-    for (std::size_t steps = 0; steps <= symbol.size(); ++steps) {
+    for (;;) {
         const std::uint64_t terminal_size = trie.Uleb();
         if (terminal_size > file.exports.size) throw MachOError("the export trie has a node past its end");
         const std::size_t children_at = trie.Offset() + static_cast<std::size_t>(terminal_size);
@@ -224,7 +224,6 @@ std::optional<std::uint64_t> FindExport(const MachOFile& file, const std::string
         }
         if (!followed) return std::nullopt;
     }
-    throw MachOError("the export trie loops");
 }
 
 }  // namespace simhost::macho
