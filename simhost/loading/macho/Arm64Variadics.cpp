@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "loading/macho/LinuxImports.h"
 #include "services/Services.h"
 
 #if !defined(__aarch64__) || !defined(__linux__)
@@ -83,11 +84,6 @@ namespace {
 // Apple's va_list is the address of the slots, so no stub is needed.
 int AppleVfprintf(std::FILE* file, const char* format, const std::uint64_t* slots) {
     return std::vfprintf(file, format, OverSlots(slots));
-}
-
-template <typename Function>
-void* Address(Function* function) {
-    return reinterpret_cast<void*>(function);
 }
 
 }  // namespace

@@ -98,11 +98,6 @@ void UnreachableStubBinder() {
     std::abort();
 }
 
-template <typename Function>
-void* Address(Function* function) {
-    return reinterpret_cast<void*>(function);
-}
-
 // Imports whose glibc or libgcc routine has the same name and meaning (the
 // variadic ones on x86_64 only: ProcessorImport adapts them on arm64).
 constexpr const char* kSameOnLinux[] = {
