@@ -348,8 +348,9 @@ TEST(CompactUnwind, BundleDescriptionsCostNoMoreThanTheirSection) {
         SCOPED_TRACE(c.file);
         const Bytes unwind = ReadFile(std::string(DORVANE_FUZZ_CORPUS "/compact_unwind/") + c.file);
         try {
-            simhost::macho::TranslateUnwindInfo(simhost::macho::X86_64(), unwind.data(), unwind.size(), 0,
-                                                unwind.size(), {unwind.data(), unwind.size()});
+            const simhost::macho::MappedSection section{unwind.data(), unwind.size()};
+            simhost::macho::TranslateUnwindInfo(simhost::macho::X86_64(), unwind.data(), unwind.size(), section,
+                                                section);
             EXPECT_EQ(c.reason, nullptr);
         } catch (const simhost::macho::MachOError& e) {
             ASSERT_NE(c.reason, nullptr) << e.what();

@@ -205,12 +205,8 @@ UnwindTables ReadTables(const std::uint8_t* section, std::uint64_t size) {
 }  // namespace
 
 FrameDescriptions TranslateUnwindInfo(const Architecture& architecture, const std::uint8_t* image,
-                                      std::size_t image_size, std::uint64_t section_offset,
-                                      std::uint64_t section_size, MappedSection eh_frame) {
-    if (section_offset > image_size || section_size > image_size - section_offset) {
-        throw MachOError("__unwind_info lies outside the image");
-    }
-    const UnwindTables tables = ReadTables(image + section_offset, section_size);
+                                      std::size_t image_size, MappedSection unwind_info, MappedSection eh_frame) {
+    const UnwindTables tables = ReadTables(unwind_info.begin, unwind_info.size);
     const auto base = reinterpret_cast<std::uintptr_t>(image);
 
     FrameDescriptions descriptions;

@@ -27,15 +27,14 @@ struct FrameDescriptions {
     std::vector<std::uint32_t> described;
 };
 
-// The .eh_frame bytes (zero-terminated) for every function the section
+// The .eh_frame bytes (zero-terminated) for every function `unwind_info`
 // describes: by its compact encoding, or by the bundle's own description
-// in `eh_frame` where the entry defers to it. `image` is the mapped Mach-O header, which the section's
-// offsets count from, and `image_size` bytes are mapped from it; the
-// section lies at `image + section_offset`, its personality pointers
-// already bound. Addresses in the result are absolute, so the bytes stand
-// only for this mapping.
+// in `eh_frame` where the entry defers to it. `image` is the mapped Mach-O
+// header, which the section's offsets count from, and `image_size` bytes
+// are mapped from it, both sections among them; the personality pointers
+// are already bound. Addresses in the result are absolute, so the bytes
+// stand only for this mapping.
 FrameDescriptions TranslateUnwindInfo(const Architecture& architecture, const std::uint8_t* image,
-                                      std::size_t image_size, std::uint64_t section_offset,
-                                      std::uint64_t section_size, MappedSection eh_frame);
+                                      std::size_t image_size, MappedSection unwind_info, MappedSection eh_frame);
 
 }  // namespace simhost::macho

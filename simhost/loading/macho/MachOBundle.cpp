@@ -85,23 +85,28 @@ void MachOBundle::Fix() {
     }
 }
 
-void MachOBundle::RegisterFrames() {
-    const Section* unwind = file_.FindSection("__TEXT", "__unwind_info");
-    if (unwind == nullptr) return;
+std::size_t MachOBundle::MappedFromHeader() const {
+    return mapping_.Size() - static_cast<std::size_t>(header_ - mapping_.Base());
+}
+
+MappedSection MachOBundle::SectionMapping(const char* name) const {
+    const Section* section = file_.FindSection("__TEXT", name);
+    if (section == nullptr) return MappedSection{};
     const std::uint64_t header_address =
         layout_.lowest_address + static_cast<std::uint64_t>(header_ - mapping_.Base());
-    const std::size_t mapped_from_header = mapping_.Size() - static_cast<std::size_t>(header_ - mapping_.Base());
-    MappedSection eh_frame;
-    if (const Section* section = file_.FindSection("__TEXT", "__eh_frame")) {
-        if (section->vm_address < header_address || section->vm_address - header_address > mapped_from_header ||
-            section->size > mapped_from_header - (section->vm_address - header_address)) {
-            throw MachOError("__eh_frame lies outside the image");
-        }
-        eh_frame = MappedSection{header_ + (section->vm_address - header_address),
-                                 static_cast<std::size_t>(section->size)};
+    const std::size_t mapped = MappedFromHeader();
+    if (section->vm_address < header_address || section->vm_address - header_address > mapped ||
+        section->size > mapped - (section->vm_address - header_address)) {
+        throw MachOError(std::string(name) + " lies outside the image");
     }
-    frames_ = TranslateUnwindInfo(*file_.architecture, header_, mapped_from_header,
-                                  unwind->vm_address - header_address, unwind->size, eh_frame);
+    return MappedSection{header_ + (section->vm_address - header_address), static_cast<std::size_t>(section->size)};
+}
+
+void MachOBundle::RegisterFrames() {
+    const MappedSection unwind_info = SectionMapping("__unwind_info");
+    if (unwind_info.begin == nullptr) return;
+    frames_ = TranslateUnwindInfo(*file_.architecture, header_, MappedFromHeader(), unwind_info,
+                                  SectionMapping("__eh_frame"));
     const auto register_frames = LibgccRoutine<void (*)(void*)>("__register_frame");
     deregister_frames_ = LibgccRoutine<void (*)(void*)>("__deregister_frame");
     register_frames(frames_.eh_frame.data());
@@ -144,7 +149,7 @@ void MachOBundle::Protect() const {
 void* MachOBundle::Find(const std::string& symbol) const {
     const std::optional<std::uint64_t> offset = FindExport(file_, "_" + symbol);
     if (!offset) return nullptr;
-    if (*offset >= mapping_.Size() - static_cast<std::size_t>(header_ - mapping_.Base())) {
+    if (*offset >= MappedFromHeader()) {
         throw MachOError(symbol + " is exported at an address outside the image");
     }
     return header_ + *offset;

@@ -58,6 +58,11 @@ private:
     // throws MachOError naming `what` for bytes outside that segment or
     // the mapping.
     std::uint8_t* At(std::size_t segment, std::uint64_t offset, std::uint64_t length, const char* what) const;
+    // How many bytes are mapped from the Mach-O header on.
+    std::size_t MappedFromHeader() const;
+    // Where the __TEXT section `name` is mapped, empty when the bundle has
+    // none; throws MachOError for one that lies outside the mapping.
+    MappedSection SectionMapping(const char* name) const;
 
     MachOFile file_;
     ImageLayout layout_;
