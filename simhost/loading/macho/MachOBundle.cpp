@@ -116,9 +116,10 @@ void MachOBundle::RegisterFrames() {
 // instruction cache does not follow it (arm64's) would run stale bytes.
 void MachOBundle::FlushInstructionCache() const {
     constexpr std::uint32_t kExecute = 4;
-    for (const Segment& segment : file_.segments) {
+    for (std::size_t i = 0; i < file_.segments.size(); ++i) {
+        const Segment& segment = file_.segments[i];
         if (!Mapped(segment) || (segment.initial_protection & kExecute) == 0) continue;
-        char* const first = reinterpret_cast<char*>(mapping_.Base() + (segment.vm_address - layout_.lowest_address));
+        char* const first = reinterpret_cast<char*>(At(i, 0, segment.vm_size, "the code's flush"));
         __builtin___clear_cache(first, first + segment.vm_size);
     }
 }
@@ -133,13 +134,16 @@ bool MachOBundle::Describes(const void* function) const {
 
 void MachOBundle::Protect() const {
     constexpr std::uint32_t kRead = 1, kWrite = 2, kExecute = 4;
-    for (const Segment& segment : file_.segments) {
+    for (std::size_t i = 0; i < file_.segments.size(); ++i) {
+        const Segment& segment = file_.segments[i];
         if (!Mapped(segment)) continue;
         int protection = PROT_NONE;
         if ((segment.initial_protection & kRead) != 0) protection |= PROT_READ;
         if ((segment.initial_protection & kWrite) != 0) protection |= PROT_WRITE;
         if ((segment.initial_protection & kExecute) != 0) protection |= PROT_EXEC;
-        if (mprotect(mapping_.Base() + (segment.vm_address - layout_.lowest_address),
+        // Segments start on a page of this system, and the mapping is
+        // whole pages: the page-rounded size stays inside it.
+        if (mprotect(At(i, 0, segment.vm_size, "the segment's protection"),
                      static_cast<std::size_t>(PageRounded(segment.vm_size)), protection) != 0) {
             throw MachOError("cannot protect segment " + segment.name);
         }
