@@ -92,8 +92,7 @@ const Architecture& Arm64() {
         "arm64",
         0x0100000c,
         16384,
-        kLinkRegister,
-        {dwarf::kDefCfa, kStackPointer, 0},
+        {1, -8, kLinkRegister, {dwarf::kDefCfa, kStackPointer, 0}},
         kDwarfMode,
         &Arm64FrameInstructions,
     };

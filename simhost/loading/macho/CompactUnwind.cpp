@@ -211,8 +211,7 @@ FrameDescriptions TranslateUnwindInfo(const Architecture& architecture, const st
 
     FrameDescriptions descriptions;
     std::vector<std::uint8_t>& out = descriptions.eh_frame;
-    const dwarf::CommonRules compact_rules{1, -8, architecture.return_address_column, architecture.frame_start};
-    std::vector<std::size_t> cies{WriteCie(out, compact_rules, 0)};
+    std::vector<std::size_t> cies{WriteCie(out, architecture.compact_rules, 0)};
     for (const std::uint32_t slot : tables.personalities) {
         // Each names a pointer that holds the routine's address.
         if (slot > image_size || image_size - slot < 8) {
@@ -220,7 +219,7 @@ FrameDescriptions TranslateUnwindInfo(const Architecture& architecture, const st
         }
         std::uint64_t routine = 0;
         std::memcpy(&routine, image + slot, sizeof(routine));
-        cies.push_back(WriteCie(out, compact_rules, routine));
+        cies.push_back(WriteCie(out, architecture.compact_rules, routine));
     }
 
     std::optional<BundleFrameReader> bundle_frames;

@@ -141,8 +141,8 @@ const Architecture& X86_64() {
         "x86_64",
         0x01000007,
         4096,
-        kReturnAddress,
-        {dwarf::kDefCfa, kRsp, 8, static_cast<std::uint8_t>(dwarf::kOffset | kReturnAddress), 1},
+        {1, -8, kReturnAddress,
+         {dwarf::kDefCfa, kRsp, 8, static_cast<std::uint8_t>(dwarf::kOffset | kReturnAddress), 1}},
         kDwarfMode,
         &X86_64FrameInstructions,
     };
