@@ -138,7 +138,8 @@ Bytes ReadFile(const std::string& path) {
 
 // Bundles of the fuzz corpus made to steer a segment copy or a fixup out
 // of the loader's mapping, or to cost far more than their size: each is
-// refused, naming the offending place, before anything is written.
+// refused, naming the offending place, before a byte is written outside
+// the mapping or more pointers are set than the image holds.
 TEST(MachOLoader, RefusesCraftedBundlesNamingThePlace) {
     const struct {
         const char* file;

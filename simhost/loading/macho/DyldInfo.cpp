@@ -162,26 +162,21 @@ void BindRuns(const MachOFile& file, const ByteRange& range, Run&& run) {
 
 }  // namespace
 
-// Each stream is read twice: once checking every run, so that a refused
-// stream costs its own size and sets nothing, then once for its places.
-void ForEachRebase(const MachOFile& file, const std::function<void(const Place&)>& rebase) {
+void ForEachRebase(const MachOFile& file,
+                   const std::function<void(const Place& first, std::uint64_t count, std::uint64_t stride)>& rebase) {
     std::uint64_t left = PointerSlots(file);
     RebaseRuns(file, [&](const Place& first, std::uint64_t count, std::uint64_t stride) {
         CheckRun(file, first, count, stride, left, "a rebase");
-    });
-    RebaseRuns(file, [&](const Place& first, std::uint64_t count, std::uint64_t stride) {
-        for (Place place = first; count > 0; --count, place.offset += stride) rebase(place);
+        rebase(first, count, stride);
     });
 }
 
-void ForEachBind(const MachOFile& file, const ByteRange& range, const std::function<void(const Bind&)>& bind) {
+void ForEachBind(const MachOFile& file, const ByteRange& range,
+                 const std::function<void(const Bind& first, std::uint64_t count, std::uint64_t stride)>& bind) {
     std::uint64_t left = PointerSlots(file);
     BindRuns(file, range, [&](const Bind& first, std::uint64_t count, std::uint64_t stride) {
         CheckRun(file, first.place, count, stride, left, "a bind");
-    });
-    BindRuns(file, range, [&](const Bind& first, std::uint64_t count, std::uint64_t stride) {
-        Bind each = first;
-        for (; count > 0; --count, each.place.offset += stride) bind(each);
+        bind(first, count, stride);
     });
 }
 

@@ -66,21 +66,28 @@ std::uint8_t* MachOBundle::At(std::size_t segment, std::uint64_t offset, std::ui
 
 void MachOBundle::Fix() {
     const std::uint64_t slide = reinterpret_cast<std::uintptr_t>(mapping_.Base()) - layout_.lowest_address;
-    ForEachRebase(file_, [&](const Place& place) {
-        std::uint8_t* const at = At(place.segment, place.offset, sizeof(std::uint64_t), "a rebase");
-        std::uint64_t pointer = 0;
-        std::memcpy(&pointer, at, sizeof(pointer));
-        pointer += slide;
-        std::memcpy(at, &pointer, sizeof(pointer));
+    // Each run's span found once; the stream's reader checked it fits
+    // its segment, so (count - 1) * stride does not wrap.
+    const auto span = [&](const Place& first, std::uint64_t count, std::uint64_t stride, const char* what) {
+        return At(first.segment, first.offset, (count - 1) * stride + sizeof(std::uint64_t), what);
+    };
+    ForEachRebase(file_, [&](const Place& first, std::uint64_t count, std::uint64_t stride) {
+        std::uint8_t* at = span(first, count, stride, "a rebase");
+        for (; count > 0; --count, at += stride) {
+            std::uint64_t pointer = 0;
+            std::memcpy(&pointer, at, sizeof(pointer));
+            pointer += slide;
+            std::memcpy(at, &pointer, sizeof(pointer));
+        }
     });
     // The lazy binds too, so that no call ever goes through dyld's binder.
     for (const ByteRange* binds : {&file_.binds, &file_.lazy_binds}) {
-        ForEachBind(file_, *binds, [&](const Bind& bind) {
+        ForEachBind(file_, *binds, [&](const Bind& first, std::uint64_t count, std::uint64_t stride) {
             const std::uint64_t pointer =
-                reinterpret_cast<std::uintptr_t>(LinuxAddressOf(bind.symbol, system_data_)) +
-                static_cast<std::uint64_t>(bind.addend);
-            std::memcpy(At(bind.place.segment, bind.place.offset, sizeof(pointer), "a bind"), &pointer,
-                        sizeof(pointer));
+                reinterpret_cast<std::uintptr_t>(LinuxAddressOf(first.symbol, system_data_)) +
+                static_cast<std::uint64_t>(first.addend);
+            std::uint8_t* at = span(first.place, count, stride, "a bind");
+            for (; count > 0; --count, at += stride) std::memcpy(at, &pointer, sizeof(pointer));
         });
     }
 }
