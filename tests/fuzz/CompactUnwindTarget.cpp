@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 0) std::memcpy(image.data(), data, size);
     for (const simhost::macho::Architecture* architecture : {&simhost::macho::X86_64(), &simhost::macho::Arm64()}) {
         try {
-            simhost::macho::TranslateUnwindInfo(*architecture, image.data(), image.size(), 0, size,
-                                                simhost::macho::MappedSection{image.data(), size});
+            const simhost::macho::MappedSection section{image.data(), size};
+            simhost::macho::TranslateUnwindInfo(*architecture, image.data(), image.size(), section, section);
         } catch (const simhost::macho::MachOError&) {
         }
     }

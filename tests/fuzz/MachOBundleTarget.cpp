@@ -38,12 +38,16 @@ void RequireInside(const ImageLayout& layout, const Segment& segment, std::uint6
     }
 }
 
-void RequireInside(const MachOFile& file, const ImageLayout& layout, const Place& place, const char* what) {
-    if (place.segment >= file.segments.size()) {
-        std::fprintf(stderr, "%s names segment %zu of %zu\n", what, place.segment, file.segments.size());
+// Each place of a run, one by one.
+void RequireInside(const MachOFile& file, const ImageLayout& layout, const Place& first, std::uint64_t count,
+                   std::uint64_t stride, const char* what) {
+    if (first.segment >= file.segments.size()) {
+        std::fprintf(stderr, "%s names segment %zu of %zu\n", what, first.segment, file.segments.size());
         std::abort();
     }
-    RequireInside(layout, file.segments[place.segment], place.offset, sizeof(std::uint64_t), what);
+    for (std::uint64_t offset = first.offset; count > 0; --count, offset += stride) {
+        RequireInside(layout, file.segments[first.segment], offset, sizeof(std::uint64_t), what);
+    }
 }
 
 }  // namespace
@@ -58,12 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (const Segment& segment : file.segments) {
                 if (simhost::macho::Mapped(segment)) RequireInside(layout, segment, 0, segment.file_size, "a copy");
             }
-            simhost::macho::ForEachRebase(file,
-                                          [&](const Place& place) { RequireInside(file, layout, place, "a rebase"); });
+            simhost::macho::ForEachRebase(file, [&](const Place& first, std::uint64_t count, std::uint64_t stride) {
+                RequireInside(file, layout, first, count, stride, "a rebase");
+            });
             for (const simhost::macho::ByteRange* binds : {&file.binds, &file.lazy_binds}) {
-                simhost::macho::ForEachBind(file, *binds, [&](const simhost::macho::Bind& bind) {
-                    RequireInside(file, layout, bind.place, "a bind");
-                });
+                simhost::macho::ForEachBind(
+                    file, *binds, [&](const simhost::macho::Bind& first, std::uint64_t count, std::uint64_t stride) {
+                        RequireInside(file, layout, first.place, count, stride, "a bind");
+                    });
             }
             simhost::macho::FindExport(file, "_EntryPointFunc");
             simhost::macho::FindExport(file, "_PluginDataEntryFunction2");

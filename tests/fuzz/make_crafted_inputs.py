@@ -71,6 +71,51 @@ REBASE_ONE_IN_SEGMENT_1 = bytes([0x11, 0x21, 0x00, 0x51, 0x00])  # pointer type;
 BIND_ONE_IN_SEGMENT_1 = b"\x51\x40_strlen\x00\x71\x00\x90\x00"   # pointer type; symbol; segment 1; bind
 
 
+X86_64_DWARF_MODE = 0x04000000
+
+
+def dwarf_entries_share_one_long_common_entry(entries, augmentation):
+    """__unwind_info whose entries all defer to one description of
+    __eh_frame (in the same bytes), pointing back to a common entry whose
+    augmentation string is `augmentation` characters long: read once, not
+    once an entry."""
+    common_at, index_at, page_at = 28, 32, 56
+    cie_at = page_at + 12 + 4 * entries
+    cie_body = struct.pack("<IB", 0, 1) + b"x" + b"A" * augmentation + b"\x00" + bytes([1, 0x78, 16])
+    fde_at = cie_at + 4 + len(cie_body)
+    unwind = struct.pack("<7I", 1, common_at, 1, 0, 0, index_at, 2)
+    unwind += struct.pack("<I", X86_64_DWARF_MODE | fde_at)
+    unwind += struct.pack("<6I", 0, page_at, 0, entries, 0, 0)
+    unwind += struct.pack("<IHHHH", 3, 12, entries, 12, 0) + b"".join(struct.pack("<I", i) for i in range(entries))
+    unwind += struct.pack("<I", len(cie_body)) + cie_body
+    unwind += struct.pack("<III", 12, fde_at + 4 - cie_at, 0) + struct.pack("<II", 0, 0)
+    write("compact_unwind", "crafted-dwarf-entries-share-one-long-common-entry", unwind)
+
+
+def dwarf_descriptions_overlap(entries):
+    """__unwind_info whose entries each defer to their own description of
+    __eh_frame (in the same bytes), 20 bytes apart, each running to the
+    section's end: copied whole, they would come to `entries` squared
+    times 10 bytes."""
+    index_at, page_at = 28, 52
+    cie_at = page_at + 8 + 8 * entries
+    cie_body = struct.pack("<IB", 0, 1) + b"zR\x00" + bytes([1, 0x78, 16, 1, 0x1B, 0, 0, 0])  # pc-relative, 4 bytes
+    first_fde = cie_at + 4 + len(cie_body)
+    size = first_fde + 20 * entries
+    function = lambda i: 4 * i
+    unwind = struct.pack("<7I", 1, index_at, 0, 0, 0, index_at, 2)
+    unwind += struct.pack("<6I", function(0), page_at, 0, function(entries), 0, 0)
+    unwind += struct.pack("<IHH", 2, 8, entries)
+    unwind += b"".join(struct.pack("<II", function(i), X86_64_DWARF_MODE | (first_fde + 20 * i))
+                       for i in range(entries))
+    unwind += struct.pack("<I", len(cie_body)) + cie_body
+    for i in range(entries):
+        at = first_fde + 20 * i
+        unwind += struct.pack("<IIiIB3x", size - at - 4, at + 4 - cie_at, function(i) - (at + 8), 4, 0)
+    assert len(unwind) == size
+    write("compact_unwind", "crafted-dwarf-descriptions-overlap", unwind)
+
+
 def main(unwind_pages, unwind_entries):
     # A segment of protection 0 is not mapped: above the image, below it.
     above = lambda size: segment("__UNMAPPED", 0x100000, 0x1000, 0, 0, 0)
@@ -78,7 +123,6 @@ def main(unwind_pages, unwind_entries):
     write("macho_bundle", "crafted-rebase-unmapped-above", bundle(above, rebases=REBASE_ONE_IN_SEGMENT_1))
     write("macho_bundle", "crafted-bind-unmapped-above", bundle(above, binds=BIND_ONE_IN_SEGMENT_1))
     # Below: the text at 1 MiB, the unmapped segment under it.
-    text_high = lambda second: second
     def high_text(rebases=b"", binds=b""):
         data = bytearray(bundle(below, rebases=rebases, binds=binds))
         struct.pack_into("<Q", data, 32 + 24, 0x100000)  # __TEXT's address
@@ -116,6 +160,9 @@ def main(unwind_pages, unwind_entries):
                   text_sections=section("__TEXT", "__unwind_info", unwind_at, len(unwind), unwind_at),
                   text_section_count=1)
     write("macho_bundle", "crafted-unwind-one-page-indexed-often", data)
+
+    dwarf_entries_share_one_long_common_entry(8000, 32000)
+    dwarf_descriptions_overlap(2000)
 
     # A refused value quoted in a message: 50,000 lists in one another.
     write("scene", "crafted-nested-50000-deep", b'{"composition": ' + b"[" * 50000 + b"]" * 50000 + b"}")

@@ -18,6 +18,7 @@
 #include "loading/PluginLibrary.h"
 #include "loading/PropertyListResourceFile.h"
 #include "loading/macho/Architecture.h"
+#include "loading/macho/CompactUnwind.h"
 #include "loading/macho/DyldInfo.h"
 #include "loading/macho/MachOBundle.h"
 #include "loading/macho/MachOError.h"
@@ -137,7 +138,8 @@ Bytes ReadFile(const std::string& path) {
 
 // Bundles of the fuzz corpus made to steer a segment copy or a fixup out
 // of the loader's mapping, or to cost far more than their size: each is
-// refused, naming the offending place, before anything is written.
+// refused, naming the offending place, before a byte is written outside
+// the mapping or more pointers are set than the image holds.
 TEST(MachOLoader, RefusesCraftedBundlesNamingThePlace) {
     const struct {
         const char* file;
@@ -210,8 +212,9 @@ TEST(MachOLoader, RefusesAnImportWithoutLinuxEquivalentByName) {
 
 // An export trie is a node's terminal information (its size, then flags
 // and address) and its children (a count, then each edge's characters and
-// the child's offset). A trie whose edges lead back costs a step per
-// character of the name looked up; one with an empty edge is refused.
+// the child's offset). A trie whose edges lead back is walked a step per
+// character of the name looked up, matched where it leads; one with an
+// empty edge is refused.
 TEST(ExportTrie, FindsOrRefusesInStepsOfTheName) {
     const struct {
         const char* what;
@@ -222,8 +225,9 @@ TEST(ExportTrie, FindsOrRefusesInStepsOfTheName) {
         // Root: "_f" to a node exported at 0x10.
         {"an export", {0, 1, '_', 'f', 0, 6, 2, 0, 0x10, 0}, 0x10, nullptr},
         {"none by that name", {0, 1, '_', 'g', 0, 6, 2, 0, 0x10, 0}, std::nullopt, nullptr},
-        // Root: "_" back to the root itself.
-        {"an edge back to the root", {0, 1, '_', 0, 0}, std::nullopt, nullptr},
+        // Root: "_" back to the root itself, and "f" to a node exported
+        // at 0x10: the name is found through the edge back.
+        {"an edge back to the root", {0, 2, '_', 0, 0, 'f', 0, 8, 2, 0, 0x10, 0}, 0x10, nullptr},
         {"an empty edge", {0, 1, 0, 0}, std::nullopt, "an edge without characters"},
     };
     for (const auto& c : cases) {
@@ -304,14 +308,12 @@ TEST(CompactUnwind, RefusesEntriesItCannotTranslate) {
         std::uint32_t encoding;
         const char* reason;
     } cases[] = {
-        {simhost::macho::X86_64(), 0x04000000, "defers to __eh_frame"},
         {simhost::macho::X86_64(), 0x05000000, "unknown kind"},
         {simhost::macho::X86_64(), 0x00000000, "unknown kind"},
         {simhost::macho::X86_64(), 0x02021c00, "saves 7 registers"},
         {simhost::macho::X86_64(), 0x01000007, "names register 7"},
         {simhost::macho::X86_64(), 0x02010400, "smaller than its saved registers"},
         {simhost::macho::X86_64(), 0x03050000, "frame size lies outside its function"},
-        {simhost::macho::Arm64(), 0x03000000, "defers to __eh_frame"},
         // x86_64's frame-based mode means nothing on arm64.
         {simhost::macho::Arm64(), 0x01000000, "unknown kind"},
         {simhost::macho::Arm64(), 0x04000020, "bits 0x00000020 of no known meaning"},
@@ -329,6 +331,35 @@ TEST(CompactUnwind, RefusesEntriesItCannotTranslate) {
     }
 }
 
+// Unwind tables of the fuzz corpus, each its own __eh_frame too, whose
+// entries defer to descriptions there at a cost of entries times the
+// section's size: many descriptions of one common entry with a long
+// augmentation string (read once for all, so in bounded work; the corpus
+// replay shows the time), and descriptions that overlap, each running to
+// the section's end (refused once they would copy more than it holds).
+TEST(CompactUnwind, BundleDescriptionsCostNoMoreThanTheirSection) {
+    const struct {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"crafted-dwarf-entries-share-one-long-common-entry", nullptr},
+        {"crafted-dwarf-descriptions-overlap", "their instructions come to more than its 56080 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Bytes unwind = ReadFile(std::string(DORVANE_FUZZ_CORPUS "/compact_unwind/") + c.file);
+        try {
+            const simhost::macho::MappedSection section{unwind.data(), unwind.size()};
+            simhost::macho::TranslateUnwindInfo(simhost::macho::X86_64(), unwind.data(), unwind.size(), section,
+                                                section);
+            EXPECT_EQ(c.reason, nullptr);
+        } catch (const simhost::macho::MachOError& e) {
+            ASSERT_NE(c.reason, nullptr) << e.what();
+            EXPECT_TRUE(Says(e.what(), c.reason));
+        }
+    }
+}
+
 // Every exception the plug-in throws is caught in its entry point, so
 // the entry point's frame at least must be described for the unwinder; a
 // build whose compiler leaves out frame records (arm64) has none.
@@ -336,7 +367,9 @@ TEST(MachOBundle, DescribesTheEntryPointsFrame) {
     const simhost::macho::MachOBundle bundle(simhost::BundleCodePath(DORVANE_PLUGIN_PATH));
     const void* entry = bundle.Find("EntryPointFunc");
     ASSERT_NE(entry, nullptr);
-    EXPECT_TRUE(bundle.Describes(entry)) << "EntryPointFunc's unwind entry defers to an unusable __eh_frame";
+    EXPECT_TRUE(bundle.Describes(entry)) << "EntryPointFunc has no frame description";
+    // No function begins a byte into it.
+    EXPECT_FALSE(bundle.Describes(static_cast<const char*>(entry) + 1));
 }
 
 TEST(MachOBundle, RunsTheEntryPoint) {

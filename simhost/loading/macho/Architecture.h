@@ -8,23 +8,26 @@
 #include <cstdint>
 #include <vector>
 
+#include "loading/macho/DwarfFrameRules.h"
+
 namespace simhost::macho {
 
 struct Architecture {
     const char* name;  // as Apple's tools name it
     std::uint32_t cpu_type;  // in the Mach-O and universal headers
     std::uint64_t page_size;  // the page segments start on
-    // The DWARF column of the return address, the rules every frame
-    // starts from (before its own), and the encoding mode that defers to
-    // __eh_frame.
-    std::uint8_t return_address_column;
-    std::vector<std::uint8_t> frame_start;
+    // What every frame described from a compact encoding shares: 8-byte
+    // factored offsets, the DWARF column of the return address, and the
+    // rules it starts from (before its own); and the encoding mode that
+    // defers to __eh_frame.
+    dwarf::CommonRules compact_rules;
     std::uint32_t dwarf_mode;
     // The DWARF instructions that give a function's frame, after
-    // `frame_start`, from its compact `encoding`. `function` is the
+    // `compact_rules`, from its compact `encoding`. `function` is the
     // function's mapped code, `function_size` bytes, for encodings that
-    // read it. Throws MachOError for an encoding that defers to __eh_frame
-    // or cannot be translated.
+    // read it. Never asked for `dwarf_mode`, whose description is read
+    // from __eh_frame instead. Throws MachOError for an encoding that
+    // cannot be translated.
     std::vector<std::uint8_t> (*frame_instructions)(std::uint32_t encoding, const std::uint8_t* function,
                                                     std::size_t function_size);
 };

@@ -55,10 +55,6 @@ std::vector<std::uint8_t> Arm64FrameInstructions(std::uint32_t encoding, const s
     const std::uint32_t known = 0xf0000000 | kCompactModeMask | kSavedPairBits |
                                 (mode == kFramelessMode ? kFramelessStackMask : 0);
     const std::uint32_t unknown_bits = encoding & ~known;
-    if (mode == kDwarfMode) {
-        throw MachOError("compact unwind encoding " + HexWord(encoding) +
-                         " defers to __eh_frame, which is not usable in this bundle");
-    }
     if (mode != kFrameMode && mode != kFramelessMode) {
         throw MachOError("compact unwind encoding " + HexWord(encoding) + " is of an unknown kind");
     }
@@ -96,8 +92,7 @@ const Architecture& Arm64() {
         "arm64",
         0x0100000c,
         16384,
-        kLinkRegister,
-        {dwarf::kDefCfa, kStackPointer, 0},
+        {1, -8, kLinkRegister, {dwarf::kDefCfa, kStackPointer, 0}},
         kDwarfMode,
         &Arm64FrameInstructions,
     };

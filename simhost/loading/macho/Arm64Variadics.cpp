@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "loading/macho/LinuxImports.h"
 #include "services/Services.h"
 
 #if !defined(__aarch64__) || !defined(__linux__)
@@ -13,23 +14,22 @@
 
 namespace {
 
-// The va_list of the 64-bit Arm procedure call standard, as glibc's
-// <stdarg.h> has it: where the arguments on the stack continue, and how
-// far into the saved registers the next general and vector argument lie,
-// counted up to 0 from below. Offsets of 0 say that every register
+// The va_list of glibc's aarch64 <stdarg.h>: where the arguments on the
+// stack continue, and how far into the saved registers the next general
+// and vector argument lie, counted up to 0 from below. Offsets of 0 say that every register
 // argument has been taken, so each argument is read from the stack, one
 // 8-byte slot each for every type up to 8 bytes: Apple's layout.
-struct ProcedureCallVaList {
+struct GlibcVaList {
     const void* stack;
     void* general_top;
     void* vector_top;
     int general_offset;
     int vector_offset;
 };
-static_assert(sizeof(ProcedureCallVaList) == sizeof(std::va_list), "the procedure call standard's va_list");
+static_assert(sizeof(GlibcVaList) == sizeof(std::va_list), "glibc's aarch64 va_list");
 
 std::va_list OverSlots(const std::uint64_t* slots) {
-    const ProcedureCallVaList list{slots, nullptr, nullptr, 0, 0};
+    const GlibcVaList list{slots, nullptr, nullptr, 0, 0};
     std::va_list args;
     std::memcpy(&args, &list, sizeof(args));
     return args;
@@ -84,11 +84,6 @@ namespace {
 // Apple's va_list is the address of the slots, so no stub is needed.
 int AppleVfprintf(std::FILE* file, const char* format, const std::uint64_t* slots) {
     return std::vfprintf(file, format, OverSlots(slots));
-}
-
-template <typename Function>
-void* Address(Function* function) {
-    return reinterpret_cast<void*>(function);
 }
 
 }  // namespace

@@ -19,10 +19,11 @@ public:
 
     bool AtEnd() const { return offset_ >= size_; }
     std::size_t Offset() const { return offset_; }
+    std::size_t Size() const { return size_; }
     void Seek(std::size_t offset);
 
     std::uint8_t Byte();
-    // Little-endian, as everything in an x86_64 image is.
+    // Little-endian, as everything in an x86_64 or arm64 image is.
     std::uint16_t U16();
     std::uint32_t U32();
     std::uint64_t U64();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -204,18 +205,13 @@ UnwindTables ReadTables(const std::uint8_t* section, std::uint64_t size) {
 }  // namespace
 
 FrameDescriptions TranslateUnwindInfo(const Architecture& architecture, const std::uint8_t* image,
-                                      std::size_t image_size, std::uint64_t section_offset,
-                                      std::uint64_t section_size, MappedSection eh_frame) {
-    if (section_offset > image_size || section_size > image_size - section_offset) {
-        throw MachOError("__unwind_info lies outside the image");
-    }
-    const UnwindTables tables = ReadTables(image + section_offset, section_size);
+                                      std::size_t image_size, MappedSection unwind_info, MappedSection eh_frame) {
+    const UnwindTables tables = ReadTables(unwind_info.begin, unwind_info.size);
     const auto base = reinterpret_cast<std::uintptr_t>(image);
 
     FrameDescriptions descriptions;
     std::vector<std::uint8_t>& out = descriptions.eh_frame;
-    const dwarf::CommonRules compact_rules{1, -8, architecture.return_address_column, architecture.frame_start};
-    std::vector<std::size_t> cies{WriteCie(out, compact_rules, 0)};
+    std::vector<std::size_t> cies{WriteCie(out, architecture.compact_rules, 0)};
     for (const std::uint32_t slot : tables.personalities) {
         // Each names a pointer that holds the routine's address.
         if (slot > image_size || image_size - slot < 8) {
@@ -223,34 +219,46 @@ FrameDescriptions TranslateUnwindInfo(const Architecture& architecture, const st
         }
         std::uint64_t routine = 0;
         std::memcpy(&routine, image + slot, sizeof(routine));
-        cies.push_back(WriteCie(out, compact_rules, routine));
+        cies.push_back(WriteCie(out, architecture.compact_rules, routine));
     }
 
+    std::optional<BundleFrameReader> bundle_frames;
+    if (eh_frame.begin != nullptr) bundle_frames.emplace(image, image_size, eh_frame);
+    // Where each of the bundle's common entries used is written, by its
+    // offset into __eh_frame: once, however many descriptions share it.
+    std::map<std::size_t, std::size_t> bundle_cies;
     for (std::size_t i = 0; i < tables.entries.size(); ++i) {
         const Entry& entry = tables.entries[i];
         const std::uint32_t end = i + 1 < tables.entries.size() ? tables.entries[i + 1].function : tables.end;
         // No encoding: a function the unwinder never has to pass through.
         if ((entry.encoding & kCompactModeMask) == kNoModeGiven && (entry.encoding & kHasLsda) == 0) continue;
         if (end <= entry.function) continue;  // an entry repeated at one address
-        // The description is in __eh_frame, at the offset the encoding
-        // gives. Where the linker left none there (an older ld64.lld gives
-        // every such entry offset 0), the function goes undescribed, and an
-        // exception that would cross it ends the process, as on a Mac.
-        if ((entry.encoding & kCompactModeMask) == architecture.dwarf_mode) {
-            const std::optional<BundleDescription> description =
-                eh_frame.begin == nullptr ? std::nullopt
-                                          : ReadBundleDescription(image, image_size, eh_frame,
-                                                                  entry.encoding & kDwarfOffsetMask, base + entry.function);
-            if (description) {
-                const std::size_t cie = WriteCie(out, description->common, description->personality);
-                WriteFde(out, cie, base + entry.function, description->function_size, description->personality != 0,
-                         description->lsda, description->instructions);
-            } else {
-                descriptions.undescribed.push_back(entry.function);
-            }
-            continue;
-        }
         try {
+            // The description is in __eh_frame, at the offset the encoding
+            // gives. Where the linker left none there (an older ld64.lld
+            // gives every such entry offset 0), the function goes
+            // undescribed, and an exception that would cross it ends the
+            // process, as on a Mac.
+            if ((entry.encoding & kCompactModeMask) == architecture.dwarf_mode) {
+                const std::optional<BundleDescription> description =
+                    bundle_frames ? bundle_frames->Read(entry.encoding & kDwarfOffsetMask, base + entry.function)
+                                  : std::nullopt;
+                if (!description) continue;
+                if (entry.function > image_size || description->function_size > image_size - entry.function) {
+                    throw MachOError("the function runs past the image");
+                }
+                auto cie = bundle_cies.find(description->common_at);
+                if (cie == bundle_cies.end()) {
+                    cie = bundle_cies
+                              .emplace(description->common_at,
+                                       WriteCie(out, description->common->rules, description->common->personality))
+                              .first;
+                }
+                WriteFde(out, cie->second, base + entry.function, description->function_size,
+                         description->common->personality != 0, description->lsda, description->instructions);
+                descriptions.described.push_back(entry.function);
+                continue;
+            }
             if (end > image_size) throw MachOError("the function runs past the image");
             const std::vector<std::uint8_t> instructions =
                 architecture.frame_instructions(entry.encoding, image + entry.function, end - entry.function);
@@ -271,6 +279,7 @@ FrameDescriptions TranslateUnwindInfo(const Architecture& architecture, const st
 
             WriteFde(out, cies[personality], base + entry.function, end - entry.function, personality != 0, lsda,
                      instructions);
+            descriptions.described.push_back(entry.function);
         } catch (const MachOError& e) {
             throw MachOError("the unwind entry of the function at " + HexWord(entry.function) + ": " + e.what());
         }

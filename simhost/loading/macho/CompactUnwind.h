@@ -2,9 +2,9 @@
 // entries are compact encodings; libgcc's unwinder reads DWARF call-frame
 // information only. This turns each compact entry into a DWARF frame
 // description, in an .eh_frame layout ready for __register_frame, so that
-// a C++ exception thrown in the bundle's code finds its handler. (The
-// bundle's own __eh_frame, as the cross-linker writes it, cannot stand in:
-// its function addresses were never relocated.)
+// a C++ exception thrown in the bundle's code finds its handler. An entry
+// that defers to the bundle's own __eh_frame gets that description,
+// rewritten with the addresses of this mapping.
 //
 // The rules describe each function after its prologue, which is where
 // every call site lies, and call sites are the only places an exception
@@ -22,20 +22,19 @@ namespace simhost::macho {
 
 struct FrameDescriptions {
     std::vector<std::uint8_t> eh_frame;
-    // The functions (offsets from the image's start) whose entries defer
-    // to a description __eh_frame does not hold, left undescribed.
-    std::vector<std::uint32_t> undescribed;
+    // The functions given a description (offsets from the image's start),
+    // in address order.
+    std::vector<std::uint32_t> described;
 };
 
-// The .eh_frame bytes (zero-terminated) for every function the section
+// The .eh_frame bytes (zero-terminated) for every function `unwind_info`
 // describes: by its compact encoding, or by the bundle's own description
-// in `eh_frame` where the entry defers to it. `image` is the mapped Mach-O header, which the section's
-// offsets count from, and `image_size` bytes are mapped from it; the
-// section lies at `image + section_offset`, its personality pointers
-// already bound. Addresses in the result are absolute, so the bytes stand
-// only for this mapping.
+// in `eh_frame` where the entry defers to it. `image` is the mapped Mach-O
+// header, which the section's offsets count from, and `image_size` bytes
+// are mapped from it, both sections among them; the personality pointers
+// are already bound. Addresses in the result are absolute, so the bytes
+// stand only for this mapping.
 FrameDescriptions TranslateUnwindInfo(const Architecture& architecture, const std::uint8_t* image,
-                                      std::size_t image_size, std::uint64_t section_offset,
-                                      std::uint64_t section_size, MappedSection eh_frame);
+                                      std::size_t image_size, MappedSection unwind_info, MappedSection eh_frame);
 
 }  // namespace simhost::macho

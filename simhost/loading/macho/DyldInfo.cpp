@@ -162,26 +162,21 @@ void BindRuns(const MachOFile& file, const ByteRange& range, Run&& run) {
 
 }  // namespace
 
-// Each stream is read twice: once checking every run, so that a refused
-// stream costs its own size and sets nothing, then once for its places.
-void ForEachRebase(const MachOFile& file, const std::function<void(const Place&)>& rebase) {
+void ForEachRebase(const MachOFile& file,
+                   const std::function<void(const Place& first, std::uint64_t count, std::uint64_t stride)>& rebase) {
     std::uint64_t left = PointerSlots(file);
     RebaseRuns(file, [&](const Place& first, std::uint64_t count, std::uint64_t stride) {
         CheckRun(file, first, count, stride, left, "a rebase");
-    });
-    RebaseRuns(file, [&](const Place& first, std::uint64_t count, std::uint64_t stride) {
-        for (Place place = first; count > 0; --count, place.offset += stride) rebase(place);
+        rebase(first, count, stride);
     });
 }
 
-void ForEachBind(const MachOFile& file, const ByteRange& range, const std::function<void(const Bind&)>& bind) {
+void ForEachBind(const MachOFile& file, const ByteRange& range,
+                 const std::function<void(const Bind& first, std::uint64_t count, std::uint64_t stride)>& bind) {
     std::uint64_t left = PointerSlots(file);
     BindRuns(file, range, [&](const Bind& first, std::uint64_t count, std::uint64_t stride) {
         CheckRun(file, first.place, count, stride, left, "a bind");
-    });
-    BindRuns(file, range, [&](const Bind& first, std::uint64_t count, std::uint64_t stride) {
-        Bind each = first;
-        for (; count > 0; --count, each.place.offset += stride) bind(each);
+        bind(first, count, stride);
     });
 }
 
@@ -194,10 +189,10 @@ std::optional<std::uint64_t> FindExport(const MachOFile& file, const std::string
     if (trie.AtEnd()) return std::nullopt;
     std::size_t matched = 0;
     // Each step matches one character of the symbol at least (an empty
-    // edge is refused), so a walk takes as many steps as the symbol has
-    // characters, however the trie's children point back, and reads a
+    // edge is refused), so a walk ends within as many steps as the symbol
+    // has characters, however the trie's children point back, and reads a
     // node's children at most once a step.
-    for (std::size_t steps = 0; steps <= symbol.size(); ++steps) {
+    for (;;) {
         const std::uint64_t terminal_size = trie.Uleb();
         if (terminal_size > file.exports.size) throw MachOError("the export trie has a node past its end");
         const std::size_t children_at = trie.Offset() + static_cast<std::size_t>(terminal_size);
@@ -224,7 +219,6 @@ std::optional<std::uint64_t> FindExport(const MachOFile& file, const std::string
         }
         if (!followed) return std::nullopt;
     }
-    throw MachOError("the export trie loops");
 }
 
 }  // namespace simhost::macho

@@ -75,6 +75,14 @@ std::uint32_t MacMachThreadNumber(pthread_t thread) {
 
 void MacBzero(void* bytes, std::size_t size) { std::memset(bytes, 0, size); }
 
+// Asked for after writing code: a processor whose instruction cache does
+// not follow its data cache (arm64's) would run stale bytes; on x86_64 the
+// flush does nothing.
+void MacInvalidateInstructionCache(void* start, std::size_t size) {
+    char* const first = static_cast<char*>(start);
+    __builtin___clear_cache(first, first + size);
+}
+
 // Asked whether the running macOS is at least some version: as new as
 // the bundle needs.
 bool MacAvailabilityVersionCheck(std::uint32_t, const void*) { return true; }
@@ -90,17 +98,14 @@ void UnreachableStubBinder() {
     std::abort();
 }
 
-template <typename Function>
-void* Address(Function* function) {
-    return reinterpret_cast<void*>(function);
-}
-
-// Imports whose glibc or libgcc routine has the same name and meaning.
+// Imports whose glibc or libgcc routine has the same name and meaning (the
+// variadic ones on x86_64 only: ProcessorImport adapts them on arm64).
 constexpr const char* kSameOnLinux[] = {
     "_Unwind_DeleteException", "_Unwind_GetIP", "_Unwind_GetLanguageSpecificData", "_Unwind_GetRegionStart",
     "_Unwind_RaiseException", "_Unwind_Resume", "_Unwind_SetGR", "_Unwind_SetIP",
     "strlen", "memchr", "strcmp", "strncmp", "fputc", "fwrite", "bzero",
     "malloc", "free", "realloc", "calloc", "aligned_alloc", "abort", "pthread_self",
+    "snprintf", "vfprintf",
 };
 
 struct Shim {
@@ -160,6 +165,7 @@ void* LinuxAddressOf(const std::string& symbol, MacSystemData& data) {
         {"pthread_setspecific", Address(&MacSetSpecific)},
         {"pthread_mach_thread_np", Address(&MacMachThreadNumber)},
         {"__bzero", Address(&MacBzero)},
+        {"sys_icache_invalidate", Address(&MacInvalidateInstructionCache)},
         {"_availability_version_check", Address(&MacAvailabilityVersionCheck)},
         {"dlopen", Address(&MacDlopen)},
         {"dlsym", Address(&MacDlsym)},

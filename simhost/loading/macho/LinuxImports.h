@@ -29,6 +29,12 @@ struct MacSystemData {
 // import when Linux has no equivalent.
 void* LinuxAddressOf(const std::string& symbol, MacSystemData& data);
 
+// A function's address, as an import is bound to it.
+template <typename Function>
+void* Address(Function* function) {
+    return reinterpret_cast<void*>(function);
+}
+
 // The imports bound differently on each processor (X86_64Imports.cpp,
 // Arm64Imports.cpp): the address for `name` (without its leading
 // underscore), or null when it is not one of them.

@@ -29,8 +29,9 @@ public:
     void* Find(const std::string& symbol) const;
 
     // Whether the function at `function` (as Find gives it) has a frame
-    // description, which an exception needs to cross it: false for one
-    // whose unwind entry defers to __eh_frame.
+    // description registered, which an exception needs to cross it: false
+    // for one without an unwind entry, with an empty encoding, or whose
+    // entry defers to a description __eh_frame does not hold.
     bool Describes(const void* function) const;
 
 private:
@@ -57,6 +58,11 @@ private:
     // throws MachOError naming `what` for bytes outside that segment or
     // the mapping.
     std::uint8_t* At(std::size_t segment, std::uint64_t offset, std::uint64_t length, const char* what) const;
+    // How many bytes are mapped from the Mach-O header on.
+    std::size_t MappedFromHeader() const;
+    // Where the __TEXT section `name` is mapped, empty when the bundle has
+    // none; throws MachOError for one that lies outside the mapping.
+    MappedSection SectionMapping(const char* name) const;
 
     MachOFile file_;
     ImageLayout layout_;

@@ -129,9 +129,6 @@ std::vector<std::uint8_t> X86_64FrameInstructions(std::uint32_t encoding, const 
         case kFrameBasedMode: return FrameBased(encoding);
         case kFramelessMode:
         case kFramelessIndirectMode: return Frameless(encoding, function, function_size);
-        case kDwarfMode:
-            throw MachOError("compact unwind encoding " + HexWord(encoding) +
-                             " defers to __eh_frame, which is not usable in this bundle");
         default:
             throw MachOError("compact unwind encoding " + HexWord(encoding) + " is of an unknown kind");
     }
@@ -144,8 +141,8 @@ const Architecture& X86_64() {
         "x86_64",
         0x01000007,
         4096,
-        kReturnAddress,
-        {dwarf::kDefCfa, kRsp, 8, static_cast<std::uint8_t>(dwarf::kOffset | kReturnAddress), 1},
+        {1, -8, kReturnAddress,
+         {dwarf::kDefCfa, kRsp, 8, static_cast<std::uint8_t>(dwarf::kOffset | kReturnAddress), 1}},
         kDwarfMode,
         &X86_64FrameInstructions,
     };
