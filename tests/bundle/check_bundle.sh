@@ -17,16 +17,15 @@ minimum="$4"
 sealed="$5"
 . "$(dirname "$0")/../unreferenced-routines.sh"
 
-tool() {
-    for name in "llvm-$1" "llvm-$1-16" "llvm-$1-15" "llvm-$1-14" "$1"; do
-        command -v "$name" >/dev/null && { echo "$name"; return; }
-    done
-    echo "check_bundle: llvm-$1 is missing" >&2
-    exit 1
-}
-objdump=$(tool objdump)
-nm=$(tool nm)
-lipo=$(tool lipo)
+# On a Mac its own tools; elsewhere LLVM's, of the release the cross-build pins.
+if [ "$(uname -s)" = Darwin ]; then
+    objdump=objdump nm=nm lipo=lipo
+else
+    . "$(dirname "$0")/../../cmake/macos-cross/toolchain.sh"
+    objdump=$(dorvane_llvm_tool objdump)
+    nm=$(dorvane_llvm_tool nm)
+    lipo=$(dorvane_llvm_tool lipo)
+fi
 . "$(dirname "$0")/../check-helpers.sh"
 
 name=$(basename "$bundle" .plugin)
