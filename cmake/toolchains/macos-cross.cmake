@@ -21,8 +21,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Libraries of objects that hold every architecture, as Apple's tools make them.
-set(CMAKE_AR "${CMAKE_CURRENT_LIST_DIR}/../macos-cross/ar" CACHE FILEPATH "")
-set(CMAKE_RANLIB "${CMAKE_AR}" CACHE FILEPATH "")
+# Set, not cached: a build tree configured before keeps no other archiver.
+set(CMAKE_AR "${CMAKE_CURRENT_LIST_DIR}/../macos-cross/ar")
+set(CMAKE_RANLIB "${CMAKE_AR}")
 # LLVM's tools of the release toolchain.sh pins, as the driver takes them.
 file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/../macos-cross/toolchain.sh" dorvane_lld_version
      REGEX "^DORVANE_LLD_VERSION=")
