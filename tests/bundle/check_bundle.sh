@@ -17,15 +17,10 @@ minimum="$4"
 sealed="$5"
 . "$(dirname "$0")/../unreferenced-routines.sh"
 
-# On a Mac its own tools; elsewhere LLVM's, of the release the cross-build pins.
-if [ "$(uname -s)" = Darwin ]; then
-    objdump=objdump nm=nm lipo=lipo
-else
-    . "$(dirname "$0")/../../cmake/macos-cross/toolchain.sh"
-    objdump=$(dorvane_llvm_tool objdump)
-    nm=$(dorvane_llvm_tool nm)
-    lipo=$(dorvane_llvm_tool lipo)
-fi
+. "$(dirname "$0")/mach-o-tools.sh"
+objdump=$(mach_o_tool objdump)
+nm=$(mach_o_tool nm)
+lipo=$(mach_o_tool lipo)
 . "$(dirname "$0")/../check-helpers.sh"
 
 name=$(basename "$bundle" .plugin)

@@ -9,12 +9,8 @@ set -eu
 check="$1"
 code="$2"
 architectures="$3"
-if [ "$(uname -s)" = Darwin ]; then
-    objdump=objdump
-else
-    . "$(dirname "$0")/../../cmake/macos-cross/toolchain.sh"
-    objdump=$(dorvane_llvm_tool objdump)
-fi
+. "$(dirname "$0")/mach-o-tools.sh"
+objdump=$(mach_o_tool objdump)
 
 ours=$("$check" --list "$code")
 failures=0
