@@ -30,5 +30,6 @@ file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/../macos-cross/toolchain.sh" dorvane_lld
 string(REGEX REPLACE "^DORVANE_LLD_VERSION=\"([0-9]+)\"$" "\\1" dorvane_lld_version "${dorvane_lld_version}")
 find_program(CMAKE_INSTALL_NAME_TOOL NAMES llvm-install-name-tool-${dorvane_lld_version} NO_CACHE)
 
-# The driver links bundles only, so CMake's own checks stop at a library.
+# CMake's own checks stop at a library: they need only the compiler, and a
+# link would take in the C++ runtime and libSystem's stub for nothing.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
