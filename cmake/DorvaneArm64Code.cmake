@@ -9,9 +9,13 @@ set(DORVANE_ARM64_LINUX_DIR "${CMAKE_BINARY_DIR}/arm64-linux")
 ExternalProject_Add(arm64_linux_programs
     SOURCE_DIR "${PROJECT_SOURCE_DIR}"
     BINARY_DIR "${DORVANE_ARM64_LINUX_DIR}"
+    # Itself a cross-build: it takes this build's property list generator
+    # rather than building one more for this machine.
     CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/toolchains/aarch64-linux.cmake
                -DCMAKE_BUILD_TYPE=Release -DDORVANE_WERROR=${DORVANE_WERROR}
                -DDORVANE_TESTED_BUNDLE=$<TARGET_BUNDLE_DIR:Dorvane>
+               -DDORVANE_PIPL_GENERATOR=${DORVANE_PIPL_GENERATOR}
+    DEPENDS build_machine_programs
     BUILD_ALWAYS ON
     INSTALL_COMMAND "")
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${DORVANE_ARM64_LINUX_DIR}/tests/CTestTestfile.cmake")

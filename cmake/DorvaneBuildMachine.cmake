@@ -5,6 +5,11 @@
 # when cross-building.
 include(ExternalProject)
 
+# A nested cross-build of an outer one is given the outer build's generator,
+# and runs nothing else of the build machine's.
+if(DORVANE_PIPL_GENERATOR)
+    return()
+endif()
 set(DORVANE_BUILD_MACHINE_DIR "${CMAKE_BINARY_DIR}/build-machine")
 set(DORVANE_PIPL_GENERATOR "${DORVANE_BUILD_MACHINE_DIR}/tools/pipl/dorvane-pipl")
 set(dorvane_build_machine_programs "${DORVANE_PIPL_GENERATOR}")

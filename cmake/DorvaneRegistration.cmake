@@ -7,8 +7,12 @@ if(NOT CMAKE_CROSSCOMPILING)
     set(DORVANE_PIPL_GENERATOR "$<TARGET_FILE:dorvane-pipl>")
     set(DORVANE_PIPL_GENERATOR_DEPENDS dorvane-pipl)
 else()
-    # DORVANE_PIPL_GENERATOR comes from cmake/DorvaneBuildMachine.cmake.
-    set(DORVANE_PIPL_GENERATOR_DEPENDS build_machine_programs "${DORVANE_PIPL_GENERATOR}")
+    # DORVANE_PIPL_GENERATOR comes from cmake/DorvaneBuildMachine.cmake, or
+    # from the outer build of a nested one, which builds it first.
+    set(DORVANE_PIPL_GENERATOR_DEPENDS "${DORVANE_PIPL_GENERATOR}")
+    if(TARGET build_machine_programs)
+        list(PREPEND DORVANE_PIPL_GENERATOR_DEPENDS build_machine_programs)
+    endif()
 endif()
 
 # A bundle with an arm64 slice announces its entry point for arm64 too; one

@@ -21,10 +21,15 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Libraries of objects that hold every architecture, as Apple's tools make them.
-set(CMAKE_AR "${CMAKE_CURRENT_LIST_DIR}/../macos-cross/ar" CACHE FILEPATH "")
-set(CMAKE_RANLIB "${CMAKE_AR}" CACHE FILEPATH "")
-find_program(CMAKE_INSTALL_NAME_TOOL NAMES llvm-install-name-tool llvm-install-name-tool-16
-             llvm-install-name-tool-15 llvm-install-name-tool-14)
+# Set, not cached: a build tree configured before keeps no other archiver.
+set(CMAKE_AR "${CMAKE_CURRENT_LIST_DIR}/../macos-cross/ar")
+set(CMAKE_RANLIB "${CMAKE_AR}")
+# LLVM's tools of the release toolchain.sh pins, as the driver takes them.
+file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/../macos-cross/toolchain.sh" dorvane_lld_version
+     REGEX "^DORVANE_LLD_VERSION=")
+string(REGEX REPLACE "^DORVANE_LLD_VERSION=\"([0-9]+)\"$" "\\1" dorvane_lld_version "${dorvane_lld_version}")
+find_program(CMAKE_INSTALL_NAME_TOOL NAMES llvm-install-name-tool-${dorvane_lld_version} NO_CACHE)
 
-# The driver links bundles only, so CMake's own checks stop at a library.
+# CMake's own checks stop at a library: they need only the compiler, and a
+# link would take in the C++ runtime and libSystem's stub for nothing.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)

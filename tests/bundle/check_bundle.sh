@@ -17,16 +17,10 @@ minimum="$4"
 sealed="$5"
 . "$(dirname "$0")/../unreferenced-routines.sh"
 
-tool() {
-    for name in "llvm-$1" "llvm-$1-16" "llvm-$1-15" "llvm-$1-14" "$1"; do
-        command -v "$name" >/dev/null && { echo "$name"; return; }
-    done
-    echo "check_bundle: llvm-$1 is missing" >&2
-    exit 1
-}
-objdump=$(tool objdump)
-nm=$(tool nm)
-lipo=$(tool lipo)
+. "$(dirname "$0")/mach-o-tools.sh"
+objdump=$(mach_o_tool objdump)
+nm=$(mach_o_tool nm)
+lipo=$(mach_o_tool lipo)
 . "$(dirname "$0")/../check-helpers.sh"
 
 name=$(basename "$bundle" .plugin)

@@ -1,6 +1,6 @@
 // A bundle's own DWARF frame descriptions (__eh_frame), which a compact
 // unwind entry in DWARF mode points into. Read where the linker wrote them
-// so that they can be (ld64.lld from version 16), each checked to describe
+// so that they can be (ld64.lld from version 15), each checked to describe
 // the function its entry is for, since an older linker points every such
 // entry at the section's start; their addresses are resolved, so that they
 // can be written again anywhere.

@@ -195,18 +195,63 @@ std::string X86RbpFrameMismatch(const MachOImage& image, const Function& functio
     return "";
 }
 
+// The registers a frameless x86_64 encoding restores, from the lowest
+// address up (the last pushed first). Its permutation field numbers them as
+// mixed-radix digits, most significant first: the i-th digit (radix 6 - i)
+// picks the register among those 1 to 6 not yet picked, counted upwards.
+// Empty when the field names no such permutation.
+std::vector<int> X86FramelessRegisters(std::uint32_t encoding) {
+    const int count = static_cast<int>((encoding >> 10) & 7);
+    std::uint32_t permutation = encoding & 0x3ff;
+    if (count > 6) return {};
+    std::vector<int> digits(static_cast<std::size_t>(count));
+    for (int i = count - 1; i >= 0; --i) {
+        const std::uint32_t radix = static_cast<std::uint32_t>(6 - i);
+        digits[static_cast<std::size_t>(i)] = static_cast<int>(permutation % radix);
+        permutation /= radix;
+    }
+    if (permutation != 0) return {};
+    std::vector<int> unpicked = {1, 2, 3, 4, 5, 6};
+    std::vector<int> registers;
+    for (const int digit : digits) {
+        registers.push_back(unpicked[static_cast<std::size_t>(digit)]);
+        unpicked.erase(unpicked.begin() + digit);
+    }
+    return registers;
+}
+
+// The pushes at a frameless function's entry (rbp among them, an ordinary
+// callee-saved register here) against the registers its encoding restores:
+// those saved lie just below the return address, so they are its first
+// pushes. `at` is left past the pushes; `used` counts them.
+std::string X86FramelessRegistersMismatch(const Bytes& code, std::size_t& at, std::size_t end,
+                                          std::uint32_t encoding, std::int64_t& used) {
+    std::vector<int> pushed;
+    for (int reg; (reg = X86Push(code, at, end)) >= 0;) pushed.push_back(reg);
+    used += 8 * static_cast<std::int64_t>(pushed.size());
+    const int count = static_cast<int>((encoding >> 10) & 7);
+    const int saved = static_cast<int>(std::count_if(pushed.begin(), pushed.end(), [](int reg) { return reg > 0; }));
+    if (saved != count) {
+        return "frameless encoding of " + std::to_string(count) + " saved registers, but the function saves " +
+               std::to_string(saved);
+    }
+    const std::vector<int> restored = X86FramelessRegisters(encoding);
+    if (static_cast<int>(restored.size()) != count) return "the encoding's register permutation is out of range";
+    for (std::size_t i = 0; i < restored.size(); ++i) {
+        if (pushed[restored.size() - 1 - i] != restored[i]) {
+            return "the encoding's registers do not match those the function pushes at its entry";
+        }
+    }
+    return "";
+}
+
 std::string X86StackImmediateMismatch(const MachOImage& image, const Function& function, std::uint32_t encoding) {
     const Bytes& code = image.text->bytes;
-    const std::size_t start = function.start - image.text->address;
+    std::size_t at = function.start - image.text->address;
     const std::size_t end = function.end - image.text->address;
-    std::size_t at = start;
     std::int64_t used = 8;  // the return address
-    int saved = 0;
-    for (int reg; (reg = X86Push(code, at, end)) >= 0;) {
-        used += 8;
-        if (reg == 6) return "frameless encoding, but the function saves rbp first, as a frame does";
-        if (reg > 0) ++saved;
-    }
+    const std::string registers = X86FramelessRegistersMismatch(code, at, end, encoding, used);
+    if (!registers.empty()) return registers;
     // sub $imm8, %rsp or sub $imm32, %rsp
     if (at + 4 <= end && code.U8(at) == 0x48 && code.U8(at + 1) == 0x83 && code.U8(at + 2) == 0xec) {
         used += code.U8(at + 3);
@@ -214,13 +259,24 @@ std::string X86StackImmediateMismatch(const MachOImage& image, const Function& f
         used += code.U32(at + 3);
     }
     const std::int64_t size = static_cast<std::int64_t>((encoding >> 16) & 0xff) * 8;
-    const int count = static_cast<int>((encoding >> 10) & 7);
-    if (used != size || saved != count) {
-        return "frameless encoding of " + std::to_string(size) + " bytes and " + std::to_string(count) +
-               " saved registers, but the function's entry uses " + std::to_string(used) + " bytes and saves " +
-               std::to_string(saved);
+    if (used != size) {
+        return "frameless encoding of " + std::to_string(size) + " bytes of stack, but the function's entry uses " +
+               std::to_string(used) + " bytes";
     }
     return "";
+}
+
+// A frame too large for the encoding: it names where the function's stack
+// adjustment is written instead, which is checked to lie inside it; the
+// registers are named as for a smaller frame.
+std::string X86StackIndirectMismatch(const MachOImage& image, const Function& function, std::uint32_t encoding) {
+    const std::uint64_t adjustment = (encoding >> 16) & 0xff;
+    if (function.start + adjustment + 4 > function.end) {
+        return "the encoding reads the stack size beyond the function's end";
+    }
+    std::size_t at = function.start - image.text->address;
+    std::int64_t used = 0;
+    return X86FramelessRegistersMismatch(image.text->bytes, at, function.end - image.text->address, encoding, used);
 }
 
 }  // namespace
@@ -250,13 +306,7 @@ std::string CompactEncodingMismatch(const MachOImage& image, const Function& fun
     }
     if (mode == kX86RbpFrame) return X86RbpFrameMismatch(image, function, encoding);
     if (mode == kX86StackImmediate) return X86StackImmediateMismatch(image, function, encoding);
-    // A frame too large for the encoding: it names where the function's
-    // stack adjustment is written instead, which is checked to lie inside it.
-    const std::uint64_t adjustment = (encoding >> 16) & 0xff;
-    if (function.start + adjustment + 4 > function.end) {
-        return "the encoding reads the stack size beyond the function's end";
-    }
-    return "";
+    return X86StackIndirectMismatch(image, function, encoding);
 }
 
 }  // namespace unwind_check

@@ -78,6 +78,10 @@ TEST(CompactEncodings, X86_64PrologueMustBearOutTheEncoding) {
     const std::vector<std::uint8_t> framed = {0x55, 0x48, 0x89, 0xe5, 0x41, 0x57, 0x41, 0x56, 0x53, 0x50, 0xc3};
     // push rbx; sub $16, rsp; ... ret
     const std::vector<std::uint8_t> frameless = {0x53, 0x48, 0x83, 0xec, 0x10, 0xc3};
+    // push rbp; push r15; push r14; push r12; push rbx; sub $1072, rsp; ... ret:
+    // rbp saved as any callee-saved register, in a function without a frame.
+    const std::vector<std::uint8_t> saves_rbp = {0x55, 0x41, 0x57, 0x41, 0x56, 0x41, 0x54, 0x53,
+                                                 0x48, 0x81, 0xec, 0x30, 0x04, 0x00, 0x00, 0xc3};
     const struct {
         const char* what;
         const std::vector<std::uint8_t>& code;
@@ -93,6 +97,16 @@ TEST(CompactEncodings, X86_64PrologueMustBearOutTheEncoding) {
         {"frameless of 32 bytes saving one", frameless, 0x02040400, ""},
         {"frameless of 40 bytes", frameless, 0x02050400, "uses 32 bytes"},
         {"frameless saving none", frameless, 0x02040000, "saves 1"},
+        // 1120 bytes: the return address, five registers and 1072. From the
+        // lowest address up rbx, r12, r14, r15, rbp: permutation digits
+        // 0, 0, 1, 1, 1 of radices 6 to 2, which is 9; with a personality
+        // and a language-specific data area, as a linker writes it.
+        {"frameless saving rbp among five", saves_rbp, 0x528c1409, ""},
+        {"frameless saving five in another order", saves_rbp, 0x028c1408, "do not match"},
+        {"frameless saving four of five", saves_rbp, 0x028c1009, "saves 5"},
+        {"frameless permutation out of range", saves_rbp, 0x028c17ff, "out of range"},
+        {"stack size read from the prologue", saves_rbp, 0x030b1409, ""},
+        {"stack size read past the end", saves_rbp, 0x03101409, "beyond the function's end"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

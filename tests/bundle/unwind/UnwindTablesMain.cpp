@@ -1,5 +1,8 @@
 // check_unwind_tables CODE: fails unless every function in each slice of a
-// macOS code file has a description an unwinder can use. An exception thrown
+// macOS code file has a description an unwinder can use.
+// check_unwind_tables --list CODE: each function as this check reads it, a
+// line each: architecture, start (from __TEXT) and its entry's encoding
+// ("none" without one), in hexadecimal, for a comparison with another reader. An exception thrown
 // in the plug-in unwinds to EntryPointFunc's handler through these
 // descriptions; a function without one ends the host process.
 //
@@ -90,19 +93,42 @@ std::string Problem(const MachOImage& image, const Function& function, bool own,
     return "";
 }
 
+void List(const std::vector<MachOImage>& images) {
+    for (const MachOImage& image : images) {
+        for (const Function& function : image.functions) {
+            const std::optional<UnwindEntry> entry = FindUnwindEntry(image, function.start);
+            char encoding[16] = "none";
+            if (entry) std::snprintf(encoding, sizeof encoding, "0x%08x", static_cast<unsigned>(entry->encoding));
+            std::printf("%s 0x%llx %s\n", image.architecture.c_str(),
+                        static_cast<unsigned long long>(function.start - image.base), encoding);
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: check_unwind_tables CODE\n");
+    const bool listing = argc == 3 && std::string(argv[1]) == "--list";
+    if (argc != 2 && !listing) {
+        std::fprintf(stderr, "usage: check_unwind_tables [--list] CODE\n");
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
+    const char* path = argv[argc - 1];
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
-        std::fprintf(stderr, "check_unwind_tables: cannot read %s\n", argv[1]);
+        std::fprintf(stderr, "check_unwind_tables: cannot read %s\n", path);
         return 2;
     }
     const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (listing) {
+        try {
+            List(ReadImages(file));
+            return 0;
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "check_unwind_tables: %s: %s\n", path, error.what());
+            return 1;
+        }
+    }
     int failures = 0;
     try {
         for (const MachOImage& image : ReadImages(file)) {
@@ -141,11 +167,11 @@ int main(int argc, char** argv) {
             }
         }
     } catch (const std::exception& error) {
-        std::printf("FAIL: %s: %s\n", argv[1], error.what());
+        std::printf("FAIL: %s: %s\n", path, error.what());
         return 1;
     }
     if (failures != 0) {
-        std::printf("%d function(s) of %s without a usable unwind description\n", failures, argv[1]);
+        std::printf("%d function(s) of %s without a usable unwind description\n", failures, path);
         return 1;
     }
     return 0;
