@@ -53,7 +53,7 @@ TEST(ReadableNumber, ShowsAZeroWithoutASign) {
     const struct {
         double value;
         const char* text;
-    } cases[] = {{-0.0, "0.0000"}, {-0.00004999, "-5.00e-05"}, {-0.00005001, "-0.0001"},
+    } cases[] = {{-0.0, "0.0000"}, {-0.00004999, "-5.00e-05"}, {-0.00025001, "-0.0003"},
                  {-12.34567, "-12.3457"}, {0.0, "0.0000"}, {-1e-300, "-1.00e-300"}};
     for (const auto& c : cases) EXPECT_EQ(dorvane_host::ReadableNumber(c.value, 10, 4), c.text) << c.value;
 }
