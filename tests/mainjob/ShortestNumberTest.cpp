@@ -44,6 +44,11 @@ TEST(ShortestNumber, IsTheStandardLibrarysText) {
         double value = 0.0;
         std::memcpy(&value, &expected.bits, sizeof(value));
         EXPECT_EQ(dorvane_host::Shortest(value), expected.text) << std::hexfloat << value;
+#ifndef _WIN32
+        // Windows's C library is not exact at the ends of the range, which
+        // is why Shortest does not use this there.
+        EXPECT_EQ(dorvane_host::PortableShortest(value), expected.text) << std::hexfloat << value;
+#endif
     }
 }
 

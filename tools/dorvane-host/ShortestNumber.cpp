@@ -1,6 +1,7 @@
 #include "ShortestNumber.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -118,7 +119,7 @@ std::string Fixed(const Decimal& decimal) {
 
 }  // namespace
 
-std::string Shortest(double value) {
+std::string PortableShortest(double value) {
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
     const std::string sign = std::signbit(value) ? "-" : "";
@@ -139,6 +140,21 @@ std::string Shortest(double value) {
     return sign + (fixed.size() <= scientific.size() ? fixed : scientific);
 }
 
+
+std::string Shortest(double value) {
+#if defined(__cpp_lib_to_chars)
+    // The standard library's own conversion where it declares one: it does
+    // not lean on the C library, whose printf and strtod are not correctly
+    // rounded everywhere (Windows's at the ends of the range).
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+    char buffer[32];  // the longest shortest form of a double is 24 characters
+    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    return std::string(buffer, result.ptr);
+#else
+    return PortableShortest(value);
+#endif
+}
 
 std::string ReadableNumber(double value, int width, int decimals) {
     if (!std::isfinite(value)) return Shortest(value);

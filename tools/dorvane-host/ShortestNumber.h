@@ -7,11 +7,14 @@
 namespace dorvane_host {
 
 // "0.1", "-0", "1e+100", "1.7777777777777777"; "nan", "inf" and "-inf" for
-// what is not a finite number. The text std::to_chars writes, made from
-// printf's and strtod's correctly rounded conversions alone: floating-point
-// to_chars is missing from the Mac's C++ library before macOS 13.3, and one
-// way on every platform keeps the exports alike to the byte.
+// what is not a finite number: the text std::to_chars writes, made by it
+// where the standard library declares floating-point to_chars, and by
+// PortableShortest where it does not (the Mac's before macOS 13.3).
 std::string Shortest(double value);
+
+// The same text from printf's and strtod's conversions alone, exact where
+// the C library rounds them correctly (glibc's and Apple's do).
+std::string PortableShortest(double value);
 
 // A number for reading in a column about `width` characters wide: with
 // `decimals` decimals, fewer where its whole digits need the room, and in
