@@ -1,6 +1,7 @@
 // The exports' numbers: the fewest digits that read back as the double, as
-// the standard library's std::to_chars writes them, on every platform's C
-// library (the Windows build runs these under Wine).
+// the standard library's std::to_chars writes them, in every build (the
+// Windows build runs these under Wine), and the same digits from the C
+// library's printf and strtod wherever that way is exact.
 #include <gtest/gtest.h>
 
 #include <cfloat>
