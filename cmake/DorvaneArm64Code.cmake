@@ -13,7 +13,7 @@ ExternalProject_Add(arm64_linux_programs
     # rather than building one more for this machine.
     CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/toolchains/aarch64-linux.cmake
                -DCMAKE_BUILD_TYPE=Release -DDORVANE_WERROR=${DORVANE_WERROR}
-               -DDORVANE_TESTED_BUNDLE=$<TARGET_BUNDLE_DIR:Dorvane>
+               -DDORVANE_RUNS_BUNDLE_CODE=ON
                -DDORVANE_PIPL_GENERATOR=${DORVANE_PIPL_GENERATOR}
     DEPENDS build_machine_programs
     BUILD_ALWAYS ON

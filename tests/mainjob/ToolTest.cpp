@@ -21,6 +21,7 @@
 #include "PressedScene.h"
 #include "scenes/DemoScene.h"
 #include "support/FileText.h"
+#include "support/PluginUnderTest.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ class CommandLines : public testing::TestWithParam<CommandLineCase> {};
 TEST_P(CommandLines, SayWhatIsWrongInOneLineBeforeAnythingIsPressedOrWritten) {
     if (GetParam().needs_permissions && geteuid() == 0) GTEST_SKIP() << "the superuser may write anywhere";
     const std::string folder = Scratch("folder");
-    const std::string plugin = DORVANE_PLUGIN_PATH;
+    const std::string plugin = PluginUnderTest();
     const std::string resources = plugin.substr(0, plugin.rfind('.')) + ".rsrc";
     ASSERT_EQ(std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "/sub' && cp '" + plugin + "' '" +
                            resources + "' '" + folder + "'")
