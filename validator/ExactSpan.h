@@ -53,13 +53,13 @@ public:
         // quotient's ticks and the remainder's truncated ticks.
         const Int128 quotient = numerator / denominator_;
         const Int128 remainder = numerator % denominator_;
-        const Int128 far = Int128(std::int64_t{1} << 40);
-        if (quotient > far || quotient < -far) return std::nullopt;
+        const Int128 limit = Int128(std::int64_t{1} << 40);
+        if (quotient > limit || quotient < -limit) return std::nullopt;
         const Int128 magnitude = remainder.Negative() ? -remainder : remainder;
         // Below 2^128 but perhaps not 2^127: divided as unsigned.
         const Int128 fraction_ticks = Int128::UnsignedQuotient(magnitude * scale_, denominator_);
         const Int128 ticks = quotient * scale_ + (remainder.Negative() ? -fraction_ticks : fraction_ticks);
-        if (ticks > far || ticks < -far) return std::nullopt;
+        if (ticks > limit || ticks < -limit) return std::nullopt;
         return ticks.ToInt64();
     }
 
@@ -85,8 +85,8 @@ public:
             Int128 ticks = q_ * scale_ + f_;
             if (ticks.Negative() && g_ != Int128(0)) ticks = ticks + Int128(1);
             Advance();
-            const Int128 far = Int128(std::int64_t{1} << 40);
-            if (ticks > far || ticks < -far) return std::nullopt;
+            const Int128 limit = Int128(std::int64_t{1} << 40);
+            if (ticks > limit || ticks < -limit) return std::nullopt;
             return ticks.ToInt64();
         }
 

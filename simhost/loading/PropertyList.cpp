@@ -23,12 +23,6 @@ std::uint32_t ReadNumber(const std::uint8_t* bytes, std::size_t width, PropertyL
     return value;
 }
 
-std::string Hex(std::uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof(text), "0x%08X", static_cast<unsigned>(value));
-    return text;
-}
-
 std::string HexBytes(const std::vector<std::uint8_t>& bytes, std::size_t count) {
     std::string text;
     for (std::size_t i = 0; i < count && i < bytes.size(); ++i) {
@@ -92,6 +86,12 @@ void CheckStringLength(const PropertyRecord& record, std::uint32_t length, Prope
 }
 
 }  // namespace
+
+std::string Hex(std::uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof(text), "0x%08X", static_cast<unsigned>(value));
+    return text;
+}
 
 const char* LayoutName(PropertyListLayout layout) {
     return layout == PropertyListLayout::Mac ? "macOS" : "Windows";

@@ -35,6 +35,8 @@ constexpr std::uint32_t FourCC(std::string_view code) {
     return value;
 }
 std::string FourCCText(std::uint32_t code);
+// 0x0001F00D: a property's number as messages show it.
+std::string Hex(std::uint32_t value);
 
 // Whether the host reads the property stored under `key` as a Pascal
 // string (name, category, match name, the macOS entry points).

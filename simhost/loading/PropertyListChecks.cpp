@@ -1,18 +1,10 @@
 #include "loading/PropertyListChecks.h"
 
-#include <cstdio>
-
 namespace simhost {
 
 namespace {
 
 constexpr std::uint32_t kEffectKind = FourCC("eFKT");
-
-std::string Hex(std::uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof(text), "0x%08X", static_cast<unsigned>(value));
-    return text;
-}
 
 void Compare(const PropertyList& list, const char* key, const char* field, std::uint32_t reported,
              std::vector<std::string>& warnings) {

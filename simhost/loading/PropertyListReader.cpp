@@ -1,8 +1,6 @@
 #include "loading/PropertyListReader.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "loading/FileBytes.h"
 #include "loading/PluginLibrary.h"
 #include "loading/PropertyListResourceFile.h"
 
@@ -26,11 +24,10 @@ StoredPropertyList ReadStoredPropertyList(const std::string& plugin_path) {
     }
 #else
     const std::string path = PropertyFilePath(plugin_path);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw PropertyListError("no property list: cannot open " + path);
-    const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::optional<std::vector<std::uint8_t>> file = ReadFileBytes(path);
+    if (!file) throw PropertyListError("no property list: cannot open " + path);
     try {
-        return {path, FindFileResource(file, kPropertyFileResourceType).data};
+        return {path, FindFileResource(*file, kPropertyFileResourceType).data};
     } catch (const PropertyListError& e) {
         throw PropertyListError(path + ": " + e.what());
     }

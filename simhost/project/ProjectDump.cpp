@@ -7,7 +7,7 @@ namespace simhost {
 
 namespace {
 
-std::string Hex(const void* data, size_t size) {
+std::string HexDigits(const void* data, size_t size) {
     std::string out;
     const auto* bytes = static_cast<const unsigned char*>(data);
     char buffer[4];
@@ -18,9 +18,9 @@ std::string Hex(const void* data, size_t size) {
     return out;
 }
 
-std::string Text(const std::u16string& text) { return Hex(text.data(), text.size() * sizeof(char16_t)); }
+std::string Text(const std::u16string& text) { return HexDigits(text.data(), text.size() * sizeof(char16_t)); }
 
-std::string Value(const AEGP_StreamVal2& value) { return Hex(&value, sizeof(value)); }
+std::string Value(const AEGP_StreamVal2& value) { return HexDigits(&value, sizeof(value)); }
 
 }  // namespace
 
@@ -41,7 +41,7 @@ std::string DumpProject(const Project& project) {
                     << Value(stream.value) << (stream.expression ? " expr " + stream.expression->text : "")
                     << "\n";
                 for (const Keyframe& key : stream.keyframes) {
-                    out << "   key " << Hex(&key.layer_seconds, sizeof(key.layer_seconds)) << " "
+                    out << "   key " << HexDigits(&key.layer_seconds, sizeof(key.layer_seconds)) << " "
                         << Value(key.value) << "\n";
                 }
             }

@@ -15,6 +15,7 @@
 #include "project/ProjectDump.h"
 #include "support/EffectKeys.h"
 #include "support/NothingHeld.h"
+#include "support/PluginUnderTest.h"
 
 using validator::kUndoLabel;
 
@@ -22,7 +23,7 @@ inline std::u16string U16(const std::string& text) { return simhost::Utf16FromAs
 
 class CaptureHost {
 public:
-    CaptureHost() : host(DORVANE_PLUGIN_PATH) {
+    CaptureHost() : host(PluginUnderTest()) {
         simhost::UseDemoScene(host.state().project(), host.state().Instance().layer_id);
         EXPECT_EQ(host.GlobalSetup(), PF_Err_NONE);
         EXPECT_EQ(host.ParamsSetup(), PF_Err_NONE);

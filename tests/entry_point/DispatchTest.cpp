@@ -4,13 +4,14 @@
 
 #include "Host.h"
 #include "support/NothingHeld.h"
+#include "support/PluginUnderTest.h"
 
 namespace {
 
 using simhost::Host;
 
 TEST(Dispatch, UnlistedSelectorsTouchNothing) {
-    Host host(DORVANE_PLUGIN_PATH);
+    Host host(PluginUnderTest());
     std::memset(&host.OutTemplate(), 0xA5, sizeof(PF_OutData));
     const PF_Cmd unlisted[] = {2, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17,
                                18, 19, 20, 21, 22, 25, 26, 30, 33, 34, 1000, -1};
@@ -24,7 +25,7 @@ TEST(Dispatch, UnlistedSelectorsTouchNothing) {
 }
 
 TEST(Dispatch, AboutShowsNameVersionAndCopyright) {
-    Host host(DORVANE_PLUGIN_PATH);
+    Host host(PluginUnderTest());
     EXPECT_EQ(host.About(), PF_Err_NONE);
     const std::string text = host.OutData().return_msg;
     const std::string head = "Dorvane, v1.0.0\r";
@@ -39,7 +40,7 @@ TEST(Dispatch, AboutShowsNameVersionAndCopyright) {
 }
 
 TEST(Dispatch, CommandsWithoutHandlersAcquireNoSuite) {
-    Host host(DORVANE_PLUGIN_PATH);
+    Host host(PluginUnderTest());
     host.InData().pica_basicP = nullptr;
     EXPECT_EQ(host.About(), PF_Err_NONE);
     EXPECT_EQ(host.ParamsSetup(), PF_Err_NONE);
@@ -50,7 +51,7 @@ TEST(Dispatch, MissingBasicSuiteIsRefusal) {
     const PF_Cmd commands[] = {PF_Cmd_GLOBAL_SETUP, PF_Cmd_GLOBAL_SETDOWN};
     for (PF_Cmd cmd : commands) {
         SCOPED_TRACE(cmd);
-        Host host(DORVANE_PLUGIN_PATH);
+        Host host(PluginUnderTest());
         host.InData().pica_basicP = nullptr;
         EXPECT_EQ(host.Send(cmd), PF_Err_BAD_CALLBACK_PARAM);
         EXPECT_EQ(host.state().trace().Size(), 0u);

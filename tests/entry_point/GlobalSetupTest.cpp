@@ -4,6 +4,7 @@
 
 #include "Host.h"
 #include "support/NothingHeld.h"
+#include "support/PluginUnderTest.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ constexpr A_long kHostOutFlags2 = 0x10 | 0x8000;
 
 class GlobalSetup : public ::testing::Test {
 protected:
-    GlobalSetup() : host(DORVANE_PLUGIN_PATH) {
+    GlobalSetup() : host(PluginUnderTest()) {
         host.OutTemplate().out_flags = kHostOutFlags;
         host.OutTemplate().out_flags2 = kHostOutFlags2;
     }
@@ -99,7 +100,7 @@ TEST_F(GlobalSetup, RefusedSuitesReturn516AndReleaseEverything) {
     const Case cases[] = {{"PF Handle Suite", 2}, {"AEGP Utility Suite", 7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Host fresh(DORVANE_PLUGIN_PATH);
+        Host fresh(PluginUnderTest());
         fresh.state().faults().RefuseSuite(c.name, c.version);
         EXPECT_EQ(fresh.GlobalSetup(), PF_Err_BAD_CALLBACK_PARAM);
         EXPECT_EQ(fresh.OutData().my_version, 0x80601u);

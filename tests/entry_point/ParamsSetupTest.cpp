@@ -2,13 +2,14 @@
 
 #include "Host.h"
 #include "support/NothingHeld.h"
+#include "support/PluginUnderTest.h"
 
 namespace {
 
 using simhost::Host;
 
 TEST(ParamsSetup, AddsTheButton) {
-    Host host(DORVANE_PLUGIN_PATH);
+    Host host(PluginUnderTest());
     ASSERT_EQ(host.ParamsSetup(), PF_Err_NONE);
     ASSERT_EQ(host.state().Params().size(), 1u);
     const simhost::AddedParam& button = host.state().Params()[0];
@@ -29,7 +30,7 @@ TEST(ParamsSetup, AddsTheButton) {
 }
 
 TEST(ParamsSetup, RefusedParameterLeavesTheCountAlone) {
-    Host host(DORVANE_PLUGIN_PATH);
+    Host host(PluginUnderTest());
     host.OutTemplate().num_params = 77;
     host.state().faults().FailOperation("add_param", 1, PF_Err_OUT_OF_MEMORY);
     EXPECT_EQ(host.ParamsSetup(), PF_Err_OUT_OF_MEMORY);

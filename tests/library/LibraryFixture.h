@@ -13,6 +13,7 @@
 #include "Host.h"
 #include "support/EffectKeys.h"
 #include "support/NothingHeld.h"
+#include "support/PluginUnderTest.h"
 
 namespace library_test {
 
@@ -37,7 +38,7 @@ inline Stream TypedStream(AEGP_StreamType type, const char16_t* name) {
 
 class LibraryTest : public ::testing::Test {
 protected:
-    LibraryTest() : host(DORVANE_PLUGIN_PATH) {
+    LibraryTest() : host(PluginUnderTest()) {
         EXPECT_EQ(host.GlobalSetup(), PF_Err_NONE);
         plugin_id = host.state().LastPluginId();
         layer_id = host.state().Instance().layer_id;

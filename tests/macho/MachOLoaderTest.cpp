@@ -23,6 +23,7 @@
 #include "loading/macho/MachOBundle.h"
 #include "loading/macho/MachOError.h"
 #include "support/NothingHeld.h"
+#include "support/PluginUnderTest.h"
 
 namespace {
 
@@ -180,7 +181,7 @@ Bytes UniversalAfterOtherSlice(const Bytes& thin) {
 
 // The universal build's own code is such a file already.
 TEST(MachOLoader, RunsItsSliceOfAUniversalFile) {
-    Bytes code = ReadFile(simhost::BundleCodePath(DORVANE_PLUGIN_PATH));
+    Bytes code = ReadFile(simhost::BundleCodePath(PluginUnderTest()));
     const Bytes universal_magic = {0xca, 0xfe, 0xba, 0xbe};
     if (!std::equal(universal_magic.begin(), universal_magic.end(), code.begin())) {
         code = UniversalAfterOtherSlice(code);
@@ -194,7 +195,7 @@ TEST(MachOLoader, RunsItsSliceOfAUniversalFile) {
 // The bundle under test with every spelling of an import's name changed
 // to one that no system has; the names in the file are NUL-terminated.
 Bytes WithImportRenamed(const std::string& from, const std::string& to) {
-    Bytes code = ReadFile(simhost::BundleCodePath(DORVANE_PLUGIN_PATH));
+    Bytes code = ReadFile(simhost::BundleCodePath(PluginUnderTest()));
     const Bytes needle(from.c_str(), from.c_str() + from.size() + 1);
     int renamed = 0;
     for (auto at = std::search(code.begin(), code.end(), needle.begin(), needle.end()); at != code.end();
@@ -364,7 +365,7 @@ TEST(CompactUnwind, BundleDescriptionsCostNoMoreThanTheirSection) {
 // the entry point's frame at least must be described for the unwinder; a
 // build whose compiler leaves out frame records (arm64) has none.
 TEST(MachOBundle, DescribesTheEntryPointsFrame) {
-    const simhost::macho::MachOBundle bundle(simhost::BundleCodePath(DORVANE_PLUGIN_PATH));
+    const simhost::macho::MachOBundle bundle(simhost::BundleCodePath(PluginUnderTest()));
     const void* entry = bundle.Find("EntryPointFunc");
     ASSERT_NE(entry, nullptr);
     EXPECT_TRUE(bundle.Describes(entry)) << "EntryPointFunc has no frame description";
@@ -373,10 +374,10 @@ TEST(MachOBundle, DescribesTheEntryPointsFrame) {
 }
 
 TEST(MachOBundle, RunsTheEntryPoint) {
-    simhost::Host host(DORVANE_PLUGIN_PATH);
+    simhost::Host host(PluginUnderTest());
     ASSERT_EQ(host.About(), PF_Err_NONE);
     EXPECT_TRUE(Says(std::string(host.OutData().return_msg), "Dorvane, v1.0.0"));
-    EXPECT_EQ(simhost::PluginLibrary(simhost::BundleCodePath(DORVANE_PLUGIN_PATH)).Find("NoSuchSymbol"),
+    EXPECT_EQ(simhost::PluginLibrary(simhost::BundleCodePath(PluginUnderTest())).Find("NoSuchSymbol"),
               nullptr);
 }
 
@@ -384,7 +385,7 @@ TEST(MachOBundle, RunsTheEntryPoint) {
 // and caught by its entry point: the throw unwinds the bundle's frames by
 // the rules made from its compact unwind entries.
 TEST(MachOBundle, AnExceptionThrownInItsCodeIsCaught) {
-    simhost::Host host(DORVANE_PLUGIN_PATH);
+    simhost::Host host(PluginUnderTest());
     ASSERT_EQ(host.GlobalSetup(), PF_Err_NONE);
     ASSERT_EQ(host.ParamsSetup(), PF_Err_NONE);
     host.state().faults().RefuseAcquisition(2);

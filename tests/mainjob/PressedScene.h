@@ -15,12 +15,13 @@
 #include "TimingOverrides.h"
 #include "scenes/DemoScene.h"
 #include "scenes/Scene.h"
+#include "support/PluginUnderTest.h"
 
 // The example scenes shipped with the demo.
 inline std::string ExamplePath(const std::string& file) { return std::string(DORVANE_EXAMPLES_DIR) + "/" + file; }
 
 inline simhost::Scene ExampleScene(const std::string& file) {
-    simhost::Host host(DORVANE_PLUGIN_PATH);
+    simhost::Host host(PluginUnderTest());
     return dorvane_host::ReadSceneFile(ExamplePath(file), host.state().project());
 }
 
@@ -48,7 +49,7 @@ inline auto EveryTestScene() {
 
 class PressedScene {
 public:
-    explicit PressedScene(const simhost::Scene& pressed_scene) : host(DORVANE_PLUGIN_PATH), scene(pressed_scene) {
+    explicit PressedScene(const simhost::Scene& pressed_scene) : host(PluginUnderTest()), scene(pressed_scene) {
         host.state().trace().SetRecording(false);
         EXPECT_EQ(host.GlobalSetup(), PF_Err_NONE);
         EXPECT_EQ(host.ParamsSetup(), PF_Err_NONE);

@@ -9,12 +9,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Exports.h"
 #include "PressedScene.h"
+#include "support/FileText.h"
 
 namespace {
 
@@ -26,13 +26,6 @@ Vec3 Add(const Vec3& a, const Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z
 Vec3 Mul(const Vec3& v, double s) { return {v.x * s, v.y * s, v.z * s}; }
 Vec3 Sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
-std::string Slurp(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 struct Recipe {
     std::string introduction;  // the paragraph that leads into it
     std::string code;
@@ -41,7 +34,7 @@ struct Recipe {
 // The ```js blocks of the README's section on expressions, each with the
 // paragraph before it.
 std::vector<Recipe> ReadmeRecipes() {
-    const std::string readme = Slurp(DORVANE_README);
+    const std::string readme = FileText(DORVANE_README);
     const std::size_t section = readme.find("\n## Reading the camera in expressions\n");
     if (section == std::string::npos) return {};
     const std::size_t end = readme.find("\n## ", section + 1);
@@ -133,7 +126,7 @@ NodeRun RunRecipe(const std::string& code, const std::string& export_path, const
                                 export_path + "\" \"" + recipe + "\" \"" + times_path + "\" >\"" + out + "\" 2>\"" +
                                 err + "\"";
     const int status = std::system(command.c_str());
-    NodeRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
+    NodeRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, FileText(out), FileText(err)};
     for (const std::string& file : {recipe, times_path, out, err}) std::remove(file.c_str());
     return run;
 }

@@ -11,13 +11,14 @@
 #include "SceneFile.h"
 #include "TimingOverrides.h"
 #include "scenes/DemoScene.h"
+#include "support/PluginUnderTest.h"
 
 namespace {
 
 using dorvane_host::SceneError;
 
 simhost::Scene Parse(const std::string& text) {
-    simhost::Host host(DORVANE_PLUGIN_PATH);
+    simhost::Host host(PluginUnderTest());
     return dorvane_host::ParseScene(text, "fallback", host.state().project());
 }
 
@@ -247,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SceneFile, MessagesStartWithTheFile) {
     const std::string path = testing::TempDir() + "broken-scene.json";
     std::ofstream(path) << SceneWith(kComposition, kLayer, "\"spin\"");
-    simhost::Host host(DORVANE_PLUGIN_PATH);
+    simhost::Host host(PluginUnderTest());
     try {
         dorvane_host::ReadSceneFile(path, host.state().project());
         FAIL() << "accepted";

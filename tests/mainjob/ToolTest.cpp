@@ -20,15 +20,10 @@
 #include "PressWarnings.h"
 #include "PressedScene.h"
 #include "scenes/DemoScene.h"
+#include "support/FileText.h"
+#include "support/PluginUnderTest.h"
 
 namespace {
-
-std::string Slurp(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // Files of this test, apart from those of tests running beside it.
 std::string Scratch(const std::string& name) {
@@ -50,7 +45,7 @@ ToolRun RunTool(const std::string& arguments, const std::string& folder = "") {
     const std::string command = (folder.empty() ? "" : "cd '" + folder + "' && ") + "\"" + DORVANE_HOST_TOOL +
                                 "\" " + arguments + " >\"" + out + "\" 2>\"" + err + "\" </dev/null";
     const int status = std::system(command.c_str());
-    ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
+    ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, FileText(out), FileText(err)};
     std::remove(out.c_str());
     std::remove(err.c_str());
     return run;
@@ -109,7 +104,7 @@ class CommandLines : public testing::TestWithParam<CommandLineCase> {};
 TEST_P(CommandLines, SayWhatIsWrongInOneLineBeforeAnythingIsPressedOrWritten) {
     if (GetParam().needs_permissions && geteuid() == 0) GTEST_SKIP() << "the superuser may write anywhere";
     const std::string folder = Scratch("folder");
-    const std::string plugin = DORVANE_PLUGIN_PATH;
+    const std::string plugin = PluginUnderTest();
     const std::string resources = plugin.substr(0, plugin.rfind('.')) + ".rsrc";
     ASSERT_EQ(std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "/sub' && cp '" + plugin + "' '" +
                            resources + "' '" + folder + "'")
@@ -294,7 +289,7 @@ TEST_P(Summaries, SayWhatTheyMean) {
         if (at != std::string::npos) from = at + part.size();
     }
     for (const std::string& part : GetParam().never) EXPECT_FALSE(Has(run.out, part)) << part << "\n" << run.out;
-    std::string svg = Slurp(folder + "/plot.svg");
+    std::string svg = FileText(folder + "/plot.svg");
     if (Has(arguments, "--plot")) {
         EXPECT_FALSE(svg.empty()) << "no plot was written";
     }
@@ -361,9 +356,9 @@ TEST(Tool, WritesTheFilesAskedFor) {
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_TRUE(Has(run.out, "keyed 40 frames")) << run.out;
     EXPECT_TRUE(Has(run.out, "\n      5    0.166667 5/30 ")) << run.out;  // the table's first frame
-    EXPECT_TRUE(Has(Slurp(json), "\"frame_duration\": {\"value\": 1, \"scale\": 30,"));
-    EXPECT_TRUE(Has(Slurp(csv), "Camera_Row4,ADBE Point3D Control,44,30,"));
-    EXPECT_TRUE(Has(Slurp(svg), "<polyline id=\"path\" data-keys=\"40\""));
+    EXPECT_TRUE(Has(FileText(json), "\"frame_duration\": {\"value\": 1, \"scale\": 30,"));
+    EXPECT_TRUE(Has(FileText(csv), "Camera_Row4,ADBE Point3D Control,44,30,"));
+    EXPECT_TRUE(Has(FileText(svg), "<polyline id=\"path\" data-keys=\"40\""));
     for (const std::string& file : {json, csv, svg}) std::remove(file.c_str());
 }
 
@@ -378,7 +373,7 @@ TEST(Tool, TwoRunsOfOneSceneTraceAlike) {
     const std::string scene = "--scene \"" + ExamplePath("earlier-controls.json") + "\" --frames 5 --press 2 --trace ";
     ASSERT_EQ(RunTool(scene + "\"" + first + "\"").exit_code, 0);
     ASSERT_EQ(RunTool(scene + "\"" + second + "\"").exit_code, 0);
-    std::istringstream first_lines(Slurp(first)), second_lines(Slurp(second));
+    std::istringstream first_lines(FileText(first)), second_lines(FileText(second));
     std::remove(first.c_str());
     std::remove(second.c_str());
     std::string line, other;
@@ -427,8 +422,8 @@ TEST(Tool, WritesToStandardOutputAndToSpecialFilesInPlace) {
     const ToolRun special = RunTool("--frames 2 --json /dev/null --plot /dev/null --csv '" + fifo + "'");
     EXPECT_EQ(special.exit_code, 0) << special.err;
     EXPECT_EQ(std::system(("test -c /dev/null && test -p '" + fifo + "'").c_str()), 0) << "a special file was replaced";
-    for (int wait = 0; wait < 50 && !Has(Slurp(received), "Camera_Row4"); ++wait) usleep(100000);
-    EXPECT_TRUE(Has(Slurp(received), "control,kind,time_value")) << "the pipe's reader got no CSV";
+    for (int wait = 0; wait < 50 && !Has(FileText(received), "Camera_Row4"); ++wait) usleep(100000);
+    EXPECT_TRUE(Has(FileText(received), "control,kind,time_value")) << "the pipe's reader got no CSV";
     // A reader still waiting (the run never opened the pipe) is given its
     // end of file; with none, the open fails at once.
     const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);

@@ -9,6 +9,7 @@
 
 #include "ResourceFile.h"
 #include "resources/PropertyListEncoding.h"
+#include "support/PluginUnderTest.h"
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path BuiltPlugin() {
-    std::string path = DORVANE_PLUGIN_PATH;
+    std::string path = PluginUnderTest();
 #ifdef _WIN32
     if (!path.empty() && path[0] == '/') path = "Z:" + path;
 #endif

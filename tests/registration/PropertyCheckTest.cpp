@@ -7,6 +7,7 @@
 
 #include "DoctoredPlugin.h"
 #include "Host.h"
+#include "support/PluginUnderTest.h"
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -35,7 +36,7 @@ std::string Refusal(const std::string& path) {
 }
 
 TEST(PropertyCheck, BuiltPluginIsAcceptedAndDrivenWithoutWarnings) {
-    Host host(DORVANE_PLUGIN_PATH);
+    Host host(PluginUnderTest());
     EXPECT_EQ(host.Properties().PascalString(simhost::FourCC("name")), "Dorvane");
     ASSERT_EQ(host.GlobalSetup(), PF_Err_NONE);
     EXPECT_TRUE(host.Warnings().empty()) << host.Warnings().front();
@@ -120,7 +121,7 @@ TEST(PropertyCheck, WarnsWhenGlobalSetupReportsAnotherVersion) {
 
 TEST(PropertyCheck, WarnsWhenGlobalSetupReportsOtherFlags) {
     // Flags the effect leaves in place are reported along with its own.
-    Host host(DORVANE_PLUGIN_PATH);
+    Host host(PluginUnderTest());
     host.OutTemplate().out_flags = PF_OutFlag_FORCE_RERENDER;
     host.OutTemplate().out_flags2 = 0x2;  // the 3D camera flag
     ASSERT_EQ(host.GlobalSetup(), PF_Err_NONE);
@@ -133,7 +134,7 @@ TEST(PropertyCheck, WarnsWhenGlobalSetupReportsOtherFlags) {
 }
 
 TEST(PropertyCheck, FailedGlobalSetupIsNotComparedWithTheList) {
-    Host host(DORVANE_PLUGIN_PATH);
+    Host host(PluginUnderTest());
     host.OutTemplate().out_flags = PF_OutFlag_FORCE_RERENDER;
     host.state().faults().FailOperation("host_new_handle", 1, 1);
     EXPECT_NE(host.GlobalSetup(), PF_Err_NONE);

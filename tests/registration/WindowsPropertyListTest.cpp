@@ -8,6 +8,7 @@
 #include "GeneratedFiles.h"
 #ifdef _WIN32
 #include "loading/PluginLibrary.h"
+#include "support/PluginUnderTest.h"
 #endif
 
 namespace {
@@ -76,13 +77,13 @@ TEST(WindowsPropertyList, GeneratedListHasEveryRecordInPlace) {
 
 #ifdef _WIN32
 TEST(WindowsPropertyList, PluginCarriesTheListAsUsEnglishPiplResource16000) {
-    const Bytes resource = simhost::PluginLibrary::ReadResource(DORVANE_PLUGIN_PATH, "PIPL", 16000, 1033);
+    const Bytes resource = simhost::PluginLibrary::ReadResource(PluginUnderTest(), "PIPL", 16000, 1033);
     ExpectWindowsList(resource);
     EXPECT_EQ(resource, registration::ReadBytes(DORVANE_WINDOWS_PROPERTY_LIST));
 }
 
 TEST(WindowsPropertyList, AMissingResourceIsAnErrorNotACrash) {
-    EXPECT_THROW(simhost::PluginLibrary::ReadResource(DORVANE_PLUGIN_PATH, "PIPL", 16001, 1033),
+    EXPECT_THROW(simhost::PluginLibrary::ReadResource(PluginUnderTest(), "PIPL", 16001, 1033),
                  std::runtime_error);
 }
 #endif

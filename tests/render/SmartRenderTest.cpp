@@ -9,6 +9,7 @@
 #include "render/PixelWorld.h"
 #include "SmartRenderSession.h"
 #include "support/NothingHeld.h"
+#include "support/PluginUnderTest.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ bool SameRect(const PF_LRect& a, const PF_LRect& b) {
 // and different contents, and the session that renders between them.
 struct Bench {
     explicit Bench(PixelDepth depth = PixelDepth::Eight)
-        : host(DORVANE_PLUGIN_PATH),
+        : host(PluginUnderTest()),
           input(depth, kWidth, kHeight, kRowPadding),
           output(depth, kWidth, kHeight, kRowPadding),
           session(host, input, output) {

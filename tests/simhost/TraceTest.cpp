@@ -6,6 +6,7 @@
 #include "Host.h"
 #include "bookkeeping/TraceArg.h"
 #include "scenes/DemoScene.h"
+#include "support/PluginUnderTest.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ TEST(TraceArg, ReadsBackOnlyAsItsOwnKind) {
 // Every command a host sends in a run, printed as the tool prints it.
 std::string TraceOfARun() {
     std::ostringstream out;
-    simhost::Host host(DORVANE_PLUGIN_PATH);
+    simhost::Host host(PluginUnderTest());
     host.PrintTraceTo(&out);
     simhost::UseDemoScene(host.state().project(), host.state().Instance().layer_id);
     host.state().project().FindLayer(host.state().Instance().layer_id)->duration = {3 * 1001, 30000};

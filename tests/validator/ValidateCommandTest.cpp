@@ -12,10 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/FileText.h"
 
 namespace {
 
@@ -30,19 +31,12 @@ std::string Scratch(const std::string& name) {
            testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + name;
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 ValidatorRun Validator(const std::string& arguments) {
     const std::string output = Scratch("output.txt");
     const std::string command =
         std::string("\"") + DORVANE_HOST_TOOL + "\" " + arguments + " >\"" + output + "\" 2>&1 </dev/null";
     const int status = std::system(command.c_str());
-    const std::string text = ReadFile(output);
+    const std::string text = FileText(output);
     std::remove(output.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
 }
@@ -116,7 +110,7 @@ TEST(ValidateCommand, SkippedChecksAreShownAsSkippedAndUnknownOnesRefused) {
     EXPECT_TRUE(Has(run.output, "\ncommands.render-16bpc  skipped\n")) << run.output;
     EXPECT_FALSE(Has(run.output, "commands.about  passed")) << run.output;
     EXPECT_TRUE(Has(run.output, "\n7 passed, 0 failed, 2 skipped\n")) << run.output;
-    const nlohmann::json json = nlohmann::json::parse(ReadFile(report));
+    const nlohmann::json json = nlohmann::json::parse(FileText(report));
     std::remove(report.c_str());
     EXPECT_EQ(json.at("skipped"), (std::vector<std::string>{"commands.about", "commands.render-16bpc"}));
     EXPECT_EQ(json.at("passed"), 7);
@@ -179,7 +173,7 @@ TEST(ValidateCommand, APluginThatEndsItsProcessFailsThatCheckAndTheRunGoesOn) {
         EXPECT_EQ(run.output.substr(run.output.find(" s  ", line) + 4, std::strlen(c.reason) + 1),
                   std::string(c.reason) + "\n");
         EXPECT_TRUE(Has(run.output, std::string("\n") + c.summary + "\n")) << run.output;
-        const nlohmann::json json = nlohmann::json::parse(ReadFile(report));
+        const nlohmann::json json = nlohmann::json::parse(FileText(report));
         EXPECT_EQ(json.at("interrupted"), false);
         EXPECT_EQ(json.at("failed"), 3);
         EXPECT_FALSE(json.at("checks").back().at("last_host_call").get<std::string>().empty());
@@ -222,21 +216,21 @@ TEST(ValidateCommand, AnInterruptedRunStillEndsWithItsSummaryAndReport) {
     ASSERT_NE(validator, -1);
     // Once the checks before the render have passed, the render is hanging.
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (ReadFile(pid_file).empty() && std::chrono::steady_clock::now() < give_up) {
+    while (FileText(pid_file).empty() && std::chrono::steady_clock::now() < give_up) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    const pid_t hung = static_cast<pid_t>(std::atol(ReadFile(pid_file).c_str()));
-    ASSERT_GT(hung, 0) << ReadFile(output);
+    const pid_t hung = static_cast<pid_t>(std::atol(FileText(pid_file).c_str()));
+    ASSERT_GT(hung, 0) << FileText(output);
     kill(-validator, SIGINT);
     int status = 0;
     waitpid(validator, &status, 0);
-    const std::string text = ReadFile(output);
+    const std::string text = FileText(output);
     std::remove(output.c_str());
     std::remove(pid_file.c_str());
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "status " << status << "\n" << text;
     EXPECT_TRUE(kill(hung, 0) == -1 && errno == ESRCH) << "the hung check's process " << hung << " is still there";
     EXPECT_TRUE(Has(text, "\n6 passed, 0 failed; interrupted, 3 not run\n")) << text;
-    const nlohmann::json json = nlohmann::json::parse(ReadFile(report));
+    const nlohmann::json json = nlohmann::json::parse(FileText(report));
     EXPECT_EQ(json.at("interrupted"), true);
     EXPECT_EQ(json.at("passed"), 6);
     EXPECT_EQ(json.at("not_run"),
@@ -260,7 +254,7 @@ TEST(ValidateCommand, ASecondInterruptEndsTheRunAtOnceLeavingNothing) {
                                      scratch, output, pid_file);
     ASSERT_NE(validator, -1);
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (ReadFile(pid_file).empty() && std::chrono::steady_clock::now() < give_up) {
+    while (FileText(pid_file).empty() && std::chrono::steady_clock::now() < give_up) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     kill(-validator, SIGINT);
@@ -269,7 +263,7 @@ TEST(ValidateCommand, ASecondInterruptEndsTheRunAtOnceLeavingNothing) {
     EXPECT_EQ(waitpid(validator, &status, WNOHANG), 0) << "the first Ctrl-C did not let the check go on";
     kill(-validator, SIGINT);
     ASSERT_EQ(waitpid(validator, &status, 0), validator);
-    const std::string text = ReadFile(output);
+    const std::string text = FileText(output);
     std::remove(output.c_str());
     std::remove(pid_file.c_str());
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "status " << status << "\n" << text;
@@ -291,12 +285,12 @@ TEST(ValidateCommand, ACheckThatCannotBeStartedFailsWithTheReasonAndTheRunGoesOn
                                 DORVANE_HOST_TOOL + "' --validate --level 1 --seed 1 --json -\" 2>&1 1>&3 | cat >'" +
                                 summary + "'; } 3>&1 | cat >'" + report + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    const std::string text = ReadFile(summary);
+    const std::string text = FileText(summary);
     EXPECT_TRUE(Has(text, "\nregistration.property-list  FAILED  ")) << text;
     EXPECT_TRUE(Has(text, "expected the check to run in a process of its own, found the check's record ")) << text;
     EXPECT_TRUE(Has(text, "could not be made: File too large\n")) << text;
     EXPECT_TRUE(Has(text, "\n0 passed, 3 failed\n")) << text;
-    const nlohmann::json json = nlohmann::json::parse(ReadFile(report));
+    const nlohmann::json json = nlohmann::json::parse(FileText(report));
     EXPECT_EQ(json.at("failed"), 3);
     EXPECT_EQ(json.at("checks").size(), 3u);
     EXPECT_TRUE(Listing(scratch).empty());

@@ -7,6 +7,7 @@
 
 #include "Checks.h"
 #include "RunChecks.h"
+#include "support/PluginUnderTest.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ public:
             GTEST_SKIP() << check_.name << ": walked once, by dorvane_host_validates_the_plugin in the optimised "
                                            "builds; unoptimised, its 10,789,200 frames through the host take minutes";
         }
-        const validator::CheckResult result = validator::RunCheck(check_, {DORVANE_PLUGIN_PATH, kSeed});
+        const validator::CheckResult result = validator::RunCheck(check_, {PluginUnderTest(), kSeed});
         EXPECT_TRUE(result.passed) << check_.name << " (seed " << kSeed << ")\n  expected " << result.expected
                                    << "\n  found    " << result.found;
     }

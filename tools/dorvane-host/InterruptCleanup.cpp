@@ -26,8 +26,8 @@ namespace {
 // at most; the validator its report's, its scratch folder and a check's
 // two files.
 constexpr int kSlots = 8;
-constexpr std::size_t kLongestName = 4096;
-char g_names[kSlots][kLongestName];
+constexpr std::size_t kLongestPath = 4096;
+char g_names[kSlots][kLongestPath];
 std::atomic<int> g_in_use[kSlots];
 static_assert(std::atomic<int>::is_always_lock_free, "a signal handler reads the slots");
 volatile std::sig_atomic_t g_child = 0;      // a process id fits: pid_t is an int
@@ -101,7 +101,7 @@ void EnsureInstalled() {
 
 int RemoveIfStopped(const std::string& path) {
     EnsureInstalled();
-    if (path.size() >= kLongestName) return -1;
+    if (path.size() >= kLongestPath) return -1;
     for (int i = 0; i < kSlots; ++i) {
         if (g_in_use[i].load(std::memory_order_relaxed) != 0) continue;
         std::memcpy(g_names[i], path.c_str(), path.size() + 1);

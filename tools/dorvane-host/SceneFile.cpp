@@ -20,7 +20,7 @@ namespace {
 using nlohmann::json;
 
 constexpr long long kLargestSize = 30000;  // the host's largest composition side
-constexpr std::size_t kLongestName = 255;
+constexpr std::size_t kLongestSceneName = 255;
 
 const char* const kExpectedTime = "a time {\"value\": ticks, \"scale\": ticks per second}";
 const char* const kExpectedPoint = "[x, y, z], three numbers";
@@ -236,7 +236,8 @@ void ReadLayer(const json& value, const std::string& path, simhost::Scene& scene
     scene.start = start == nullptr ? zero : Time(*start, layer.Path("start"));
 }
 
-std::string TimeText(const A_Time& time) {
+// A time as a scene file writes it, so that a message quotes what to fix.
+std::string SceneTimeText(const A_Time& time) {
     return "{\"value\": " + std::to_string(time.value) + ", \"scale\": " + std::to_string(time.scale) + "}";
 }
 
@@ -248,7 +249,7 @@ void RequireLater(const A_Time& earlier, const A_Time& later, const std::string&
     const std::int64_t before = std::int64_t{earlier.value} * std::int64_t{later.scale};
     const std::int64_t after = std::int64_t{later.value} * std::int64_t{earlier.scale};
     if (after <= before) {
-        Fail(path, "a time after the previous key's, " + TimeText(earlier), TimeText(later));
+        Fail(path, "a time after the previous key's, " + SceneTimeText(earlier), SceneTimeText(later));
     }
 }
 
@@ -342,7 +343,7 @@ simhost::SceneEffect ReadEffect(const json& value, const std::string& path, cons
     const std::string expected_name = "a name of 1 to 255 printable ASCII characters";
     const json& name_value = effect.Required("name", expected_name);
     read.name = Text(name_value, effect.Path("name"), expected_name);
-    bool printable = !read.name.empty() && read.name.size() <= kLongestName;
+    bool printable = !read.name.empty() && read.name.size() <= kLongestSceneName;
     for (char c : read.name) printable = printable && c >= ' ' && c <= '~';
     if (!printable) Reject(effect.Path("name"), expected_name, name_value);
 

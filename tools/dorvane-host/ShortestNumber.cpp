@@ -22,12 +22,12 @@ struct Decimal {
 
 // printf's d.ddde+XX: the `count`-digit decimal nearest to the exact binary
 // value, correctly rounded by every C library this is built with.
-struct Text {
+struct PrintedDigits {
     char chars[32];
 };
 
-Text NearestText(double magnitude, int count) {
-    Text text;
+PrintedDigits NearestText(double magnitude, int count) {
+    PrintedDigits text;
     std::snprintf(text.chars, sizeof(text.chars), "%.*e", count - 1, magnitude);
     return text;
 }
@@ -36,7 +36,7 @@ bool ReadsBackAs(const char* text, double magnitude) {
     return std::strtod(text, nullptr) == magnitude;
 }
 
-Decimal Parsed(const Text& text, int count) {
+Decimal Parsed(const PrintedDigits& text, int count) {
     Decimal decimal;
     decimal.count = count;
     const char* c = text.chars;
@@ -109,7 +109,7 @@ Decimal ShortestDigits(double magnitude) {
 }
 
 // The same digits without an exponent: 0.00125, 12.5, 125.
-std::string Fixed(const Decimal& decimal) {
+std::string FixedNotation(const Decimal& decimal) {
     const std::string digits = std::to_string(decimal.digits);
     if (decimal.exponent < 0) return "0." + std::string(static_cast<std::size_t>(-decimal.exponent - 1), '0') + digits;
     const std::size_t whole = static_cast<std::size_t>(decimal.exponent) + 1;
@@ -134,7 +134,7 @@ std::string PortableShortest(double value) {
         std::snprintf(text, sizeof(text), "%.0f", std::fabs(value));
         fixed = text;
     } else {
-        fixed = Fixed(decimal);
+        fixed = FixedNotation(decimal);
     }
     // The shorter of the two forms, and without an exponent when they tie.
     return sign + (fixed.size() <= scientific.size() ? fixed : scientific);

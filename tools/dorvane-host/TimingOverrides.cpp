@@ -25,7 +25,7 @@ bool AllDigits(const std::string& text) {
 
 // A whole number of at most 18 digits (leading zeros aside), so that
 // products of two stay inside 64 bits once one of them is at most 1000.
-long long Whole(const std::string& digits, const std::string& what) {
+long long WholeFromDigits(const std::string& digits, const std::string& what) {
     const std::size_t first = std::min(digits.find_first_not_of('0'), digits.size());
     if (digits.size() - first > 18) Refuse(what + " has more digits than a frame duration of the host can hold");
     return first == digits.size() ? 0 : std::stoll(digits.substr(first));
@@ -76,7 +76,7 @@ A_Time DecimalRate(const std::string& rate) {
     const std::size_t significant = digits.size() - std::min(digits.find_first_not_of('0'), digits.size());
     if (significant == 0) return FrameOfRate(0, 1, rate);
     if (static_cast<long long>(significant) + exponent > 4) Refuse(rate + " is above 1000; " + std::string(kAccepted));
-    long long frames = Whole(digits, rate);
+    long long frames = WholeFromDigits(digits, rate);
     long long seconds = 1;
     for (; exponent > 0; --exponent) frames *= 10;
     for (; exponent < 0; ++exponent) {
@@ -107,7 +107,7 @@ A_Time FrameDurationOf(const std::string& rate) {
     if (slash != std::string::npos) {
         const std::string frames = rate.substr(0, slash), seconds = rate.substr(slash + 1);
         if (AllDigits(frames) && AllDigits(seconds)) {
-            return FrameOfRate(Whole(frames, rate), Whole(seconds, rate), rate);
+            return FrameOfRate(WholeFromDigits(frames, rate), WholeFromDigits(seconds, rate), rate);
         }
     } else {
         const std::size_t e = rate.find_first_of("eE");

@@ -9,9 +9,9 @@ namespace simhost::macho {
 
 namespace {
 
-constexpr std::uint32_t kFramelessMode = 0x02000000;  // sp moved by a size given here, lr not saved
-constexpr std::uint32_t kDwarfMode = 0x03000000;
-constexpr std::uint32_t kFrameMode = 0x04000000;      // x29 holds the frame record
+constexpr std::uint32_t kArm64FramelessMode = 0x02000000;  // sp moved by a size given here, lr not saved
+constexpr std::uint32_t kArm64DwarfMode = 0x03000000;
+constexpr std::uint32_t kArm64FrameMode = 0x04000000;      // x29 holds the frame record
 constexpr std::uint32_t kFramelessStackMask = 0x00fff000;  // in 16-byte units
 constexpr std::uint32_t kFramelessStackShift = 12;
 
@@ -53,9 +53,9 @@ std::vector<std::uint8_t> Arm64FrameInstructions(std::uint32_t encoding, const s
     // The top four bits (a personality, an exception table) are read by
     // the table's reader; the mode's own fields must account for the rest.
     const std::uint32_t known = 0xf0000000 | kCompactModeMask | kSavedPairBits |
-                                (mode == kFramelessMode ? kFramelessStackMask : 0);
+                                (mode == kArm64FramelessMode ? kFramelessStackMask : 0);
     const std::uint32_t unknown_bits = encoding & ~known;
-    if (mode != kFrameMode && mode != kFramelessMode) {
+    if (mode != kArm64FrameMode && mode != kArm64FramelessMode) {
         throw MachOError("compact unwind encoding " + HexWord(encoding) + " is of an unknown kind");
     }
     if (unknown_bits != 0) {
@@ -63,7 +63,7 @@ std::vector<std::uint8_t> Arm64FrameInstructions(std::uint32_t encoding, const s
                          " of no known meaning");
     }
     std::vector<std::uint8_t> out;
-    if (mode == kFrameMode) {
+    if (mode == kArm64FrameMode) {
         // stp x29, x30, [sp, #-16]!; mov x29, sp: the frame address is
         // x29 + 16, the frame record under it, the pairs under that.
         out = {dwarf::kDefCfa, kFramePointer, 16};
@@ -93,7 +93,7 @@ const Architecture& Arm64() {
         0x0100000c,
         16384,
         {1, -8, kLinkRegister, {dwarf::kDefCfa, kStackPointer, 0}},
-        kDwarfMode,
+        kArm64DwarfMode,
         &Arm64FrameInstructions,
     };
     return architecture;

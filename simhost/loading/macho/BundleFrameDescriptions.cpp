@@ -61,7 +61,7 @@ std::size_t AugmentationEnd(const ByteCursor& in, std::uint64_t size, const char
 // The entry at `at`, as a cursor over the bytes its length word gives
 // (which follow it), or nothing for an entry this does not read: the
 // section's terminator, a 64-bit length, one past the section's end.
-std::optional<ByteCursor> Entry(MappedSection eh_frame, std::size_t at, const char* what) {
+std::optional<ByteCursor> FrameEntry(MappedSection eh_frame, std::size_t at, const char* what) {
     ByteCursor length_word(eh_frame.begin, eh_frame.size, "__eh_frame");
     length_word.Seek(at);
     const std::uint32_t length = length_word.U32();
@@ -72,7 +72,7 @@ std::optional<ByteCursor> Entry(MappedSection eh_frame, std::size_t at, const ch
 
 std::optional<BundleCommonEntry> ReadCommonEntry(const std::uint8_t* image, std::size_t image_size,
                                                  MappedSection eh_frame, std::size_t at) {
-    std::optional<ByteCursor> entry = Entry(eh_frame, at, "a common entry");
+    std::optional<ByteCursor> entry = FrameEntry(eh_frame, at, "a common entry");
     if (!entry) return std::nullopt;
     ByteCursor& in = *entry;
     const std::uint8_t* const bytes = eh_frame.begin + at + 4;
@@ -140,7 +140,7 @@ const BundleCommonEntry* BundleFrameReader::Common(std::size_t at) {
 }
 
 std::optional<BundleDescription> BundleFrameReader::Read(std::uint32_t offset, std::uintptr_t function) {
-    std::optional<ByteCursor> entry = Entry(eh_frame_, offset, "a description");
+    std::optional<ByteCursor> entry = FrameEntry(eh_frame_, offset, "a description");
     if (!entry) return std::nullopt;
     ByteCursor& in = *entry;
     const std::uint8_t* const bytes = eh_frame_.begin + offset + 4;

@@ -1,9 +1,9 @@
 #include "loading/macho/MachOFile.h"
 
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <utility>
 
+#include "loading/FileBytes.h"
 #include "loading/macho/ByteCursor.h"
 #include "loading/macho/MachOError.h"
 
@@ -26,9 +26,9 @@ constexpr std::size_t kMachHeader64Size = 32;
 constexpr std::size_t kSegmentCommand64Size = 72;
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw MachOError("cannot open " + path);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::optional<std::vector<std::uint8_t>> file = ReadFileBytes(path);
+    if (!file) throw MachOError("cannot open " + path);
+    return std::move(*file);
 }
 
 // The slice for `architecture` of a universal file, or the file itself
