@@ -1,14 +1,16 @@
 // The exports' numbers: the fewest digits that read back as the double, as
 // the standard library's std::to_chars writes them, in every build (the
-// Windows build runs these under Wine), and the same digits from the C
-// library's printf and strtod wherever that way is exact.
+// Windows build runs these under Wine): against texts it wrote, and, where
+// the library has it, against to_chars itself on doubles drawn at random.
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "ShortestNumber.h"
@@ -45,13 +47,28 @@ TEST(ShortestNumber, IsTheStandardLibrarysText) {
         double value = 0.0;
         std::memcpy(&value, &expected.bits, sizeof(value));
         EXPECT_EQ(dorvane_host::Shortest(value), expected.text) << std::hexfloat << value;
-#ifndef _WIN32
-        // Windows's C library is not exact at the ends of the range, which
-        // is why Shortest does not use this there.
-        EXPECT_EQ(dorvane_host::PortableShortest(value), expected.text) << std::hexfloat << value;
-#endif
     }
 }
+
+#if defined(__cpp_lib_to_chars)
+TEST(ShortestNumber, IsToCharsTextForDoublesDrawnAtRandom) {
+    std::mt19937_64 random(20261213);
+    int differences = 0;
+    for (int i = 0; i < 20000 && differences < 10; ++i) {
+        const std::uint64_t bits = random();
+        double value = 0.0;
+        std::memcpy(&value, &bits, sizeof(value));
+        if (std::isnan(value)) continue;  // written "nan" whatever its sign bit, as above
+        char buffer[32];
+        const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+        const std::string expected(buffer, result.ptr);
+        if (dorvane_host::Shortest(value) != expected) {
+            ++differences;
+            ADD_FAILURE() << std::hexfloat << value << ": " << dorvane_host::Shortest(value) << " against " << expected;
+        }
+    }
+}
+#endif
 
 // For reading: a value that rounds to zero shows no sign, whichever zero
 // the arithmetic left; any other keeps its sign.

@@ -7,14 +7,11 @@
 namespace dorvane_host {
 
 // "0.1", "-0", "1e+100", "1.7777777777777777"; "nan", "inf" and "-inf" for
-// what is not a finite number: the text std::to_chars writes, made by it
-// where the standard library declares floating-point to_chars, and by
-// PortableShortest where it does not (the Mac's before macOS 13.3).
+// what is not a finite number: the text std::to_chars writes, worked out in
+// exact arithmetic of its own, so that every platform writes the same text
+// without the standard library's to_chars (Apple's only from macOS 13.3) or
+// the C library's conversions (Windows's not exact at the ends of the range).
 std::string Shortest(double value);
-
-// The same text from printf's and strtod's conversions alone, exact where
-// the C library rounds them correctly (glibc's and Apple's do).
-std::string PortableShortest(double value);
 
 // A number for reading in a column about `width` characters wide: with
 // `decimals` decimals, fewer where its whole digits need the room, and in
